@@ -1,0 +1,72 @@
+# The plug-in: one target, every format this platform can build.
+
+set (VANTIRO_FORMATS VST3 VST LV2 Standalone)
+
+# VST2 is built on Debian's fst-dev headers; this folder adds the include names JUCE expects
+# and our own bank-chunk header for the VST3 build's VST2 compatibility.
+juce_set_vst2_sdk_path ("${CMAKE_SOURCE_DIR}/cmake/vst2sdk")
+
+set (VANTIRO_AAX_SDK_PATH "" CACHE PATH "Folder of an AAX SDK; the AAX format is built when it is set")
+if (VANTIRO_AAX_SDK_PATH)
+    juce_set_aax_sdk_path ("${VANTIRO_AAX_SDK_PATH}")
+    list (APPEND VANTIRO_FORMATS AAX)
+else()
+    message (STATUS "AAX: not built (no AAX SDK here; configure with -DVANTIRO_AAX_SDK_PATH=<folder> to build it)")
+endif()
+
+juce_add_plugin (VantiroQM5217
+    PRODUCT_NAME "VantiroQM5217"
+    PLUGIN_NAME "Vantiro QM5217"
+    DESCRIPTION "VantiroQM5217"
+    COMPANY_NAME "Dravon"
+    COMPANY_COPYRIGHT "Copyright 2026 Dravon. GPL-3.0-or-later."
+    COMPANY_WEBSITE "https://www.dravon-audio.com"
+    COMPANY_EMAIL "support@dravon-audio.com"
+    BUNDLE_ID "com.dravon.VantiroQM5217"
+    VERSION "1.0.1"
+    PLUGIN_MANUFACTURER_CODE DRV_
+    PLUGIN_CODE Dqm5
+    FORMATS ${VANTIRO_FORMATS}
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    VST3_CATEGORIES Fx Modulation
+    VST2_CATEGORY kPlugCategEffect
+    AAX_CATEGORY AAX_ePlugInCategory_Modulation
+    LV2URI "urn:dravon:VantiroQM5217"
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+file (GLOB VANTIRO_PLUGIN_SOURCES CONFIGURE_DEPENDS
+    "${CMAKE_SOURCE_DIR}/src/core/*.cpp"
+    "${CMAKE_SOURCE_DIR}/src/presets/*.cpp"
+    "${CMAKE_SOURCE_DIR}/src/gui/*.cpp")
+
+target_sources (VantiroQM5217 PRIVATE ${VANTIRO_PLUGIN_SOURCES})
+target_include_directories (VantiroQM5217 PUBLIC "${CMAKE_SOURCE_DIR}/src")
+
+target_compile_definitions (VantiroQM5217
+    PUBLIC
+        ${VANTIRO_JUCE_DEFINITIONS}
+        JUCE_VST3_CAN_REPLACE_VST2=1
+        JUCE_FORCE_USE_LEGACY_PARAM_IDS=1
+        # The VST2 effect record carries the version as major * 100 + minor * 10 + patch.
+        JucePlugin_VSTChunkStructureVersion=101
+        # Hosts keep this URI in their projects: never change it.
+        JucePlugin_LV2URI="urn:dravon:VantiroQM5217"
+        JUCE_USE_FLAC=1
+        JUCE_USE_OGGVORBIS=1)
+
+target_link_libraries (VantiroQM5217
+    PRIVATE
+        vantiro_dsp
+        juce::juce_audio_utils
+        juce::juce_audio_formats
+        juce::juce_gui_extra
+        PkgConfig::VANTIRO_CODECS
+    PUBLIC
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_lto_flags)
+
+vantiro_strict_warnings (VantiroQM5217)

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running the plug-in needs.
+# Idempotent and quiet when everything is already present; safe to run on every build.
+set -euo pipefail
+
+packages=(
+    # toolchain
+    build-essential cmake pkg-config git ccache ninja-build
+    # JUCE 7 sources (Debian) and what its modules link against
+    juce-modules-source libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev
+    libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
+    libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev libgl-dev
+    # plug-in format headers
+    fst-dev lv2-dev
+    # tests, benchmarks and their hosts
+    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev
+    liblilv-dev lilv-utils
+    # fonts for the editor's text and the generated artwork
+    fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "bootstrap: installing ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+fi
+
+lists=/var/lib/apt/lists
+if [ -z "$(find "$lists" -maxdepth 1 -name '*Packages*' -mmin -1440 2>/dev/null | head -n 1)" ]; then
+    "${sudo_cmd[@]}" apt-get update -qq
+fi
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

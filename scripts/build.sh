@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Configures and builds everything (plug-ins, tools, tests, benchmarks) in Release.
+# Usage: scripts/build.sh [build-folder]   (default: build)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$here/build}"
+
+"$here/scripts/bootstrap.sh"
+
+generator=()
+if command -v ninja >/dev/null 2>&1 && [ ! -f "$build/Makefile" ]; then
+    generator=(-G Ninja)
+fi
+
+cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --parallel "$(nproc)"

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Copies the built plug-ins into the user's plug-in folders (~/.vst3, ~/.vst, ~/.lv2) and the
+# Standalone application into ~/.local/bin.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$here/build}"
+artefacts="$build/VantiroQM5217_artefacts/Release"
+
+install_dir() { # source, destination folder
+    rm -rf "$2/$(basename "$1")"
+    mkdir -p "$2"
+    cp -R "$1" "$2/"
+}
+
+install_dir "$artefacts/VST3/VantiroQM5217.vst3" "$HOME/.vst3"
+install_dir "$artefacts/LV2/VantiroQM5217.lv2" "$HOME/.lv2"
+mkdir -p "$HOME/.vst" "$HOME/.local/bin"
+cp "$artefacts/VST/libVantiroQM5217.so" "$HOME/.vst/VantiroQM5217.so"
+cp "$artefacts/Standalone/VantiroQM5217" "$HOME/.local/bin/VantiroQM5217"
+
+echo "Installed: ~/.vst3/VantiroQM5217.vst3, ~/.vst/VantiroQM5217.so, ~/.lv2/VantiroQM5217.lv2, ~/.local/bin/VantiroQM5217"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# README command one: installs what is missing, builds in Release, installs the plug-ins for
+# this user, and runs the main job.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$here/build"
+
+"$here/scripts/build.sh" "$build"
+"$here/scripts/install.sh" "$build"
+
+# The main job: the plug-in's processor tremolos a demo signal into a WAV file.
+"$build/vantiro-render" --demo "$here/out/demo.wav"
