@@ -1,0 +1,27 @@
+#include "dsp/OndrelOscSquare.h"
+
+#include "dsp/Shape.h"
+
+void OndrelOscSquare::setShape (float shape) noexcept
+{
+    shapeValue = limitShape (shape);
+    dutyCycle = shapeValue * 0.7f + 0.15f;
+}
+
+float OndrelOscSquare::nextSample() noexcept
+{
+    const float p = phase;
+    const float y = valueAt (p, dutyCycle);
+    phase = advancePhase (p, phaseIncrement);
+    return y;
+}
+
+void OndrelOscSquare::renderBlock (float* values, int numSamples) noexcept
+{
+    renderPhases (values, numSamples);
+
+    const float duty = dutyCycle;
+
+    for (int i = 0; i < numSamples; ++i)
+        values[i] = valueAt (values[i], duty);
+}
