@@ -1,0 +1,461 @@
+#include "dsp/OndrelTremolo.h"
+
+#include "dsp/OndrelOsc.h"
+#include "dsp/OndrelOscSquare.h"
+#include "dsp/OndrelOscTriangle.h"
+#include "dsp/RampLength.h"
+#include "dsp/TempoDivisions.h"
+#include "dsp/TremoloKernel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+
+namespace
+{
+constexpr std::array<float, 8> defaultParams { 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f };
+constexpr std::array<const char*, 8> paramNames { "Bypass", "StereoMode", "Rate", "RateSync",
+                                                  "Slope", "Depth", "Level", "SyncOn" };
+
+/** A filter state after a block: a NaN from a NaN input must not stay in the filter for ever,
+    and a state decaying towards zero is let go before it becomes denormal and slow.
+*/
+inline double settledState (double s) noexcept
+{
+    return std::abs (s) >= 1.0e-30 && std::isfinite (s) ? s : 0.0;
+}
+} // namespace
+
+template <typename Lfo>
+OndrelTremolo<Lfo>::OndrelTremolo (const char* name)
+{
+    params = std::make_unique<float[]> (numModuleParams);
+    objectName = name;
+    numParams = numModuleParams;
+    stereoActive = false;
+    stereoReported = true;
+
+    for (int i = 0; i < numModuleParams; ++i)
+        OndrelTremolo::setParam (i, defaultParams[static_cast<std::size_t> (i)]);
+
+    OndrelTremolo::clearState();
+    OndrelTremolo::initParameters();
+}
+
+template <typename Lfo>
+OndrelTremolo<Lfo>::~OndrelTremolo() = default;
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::setSampleRate (float hz) noexcept
+{
+    sampleRate = hz;
+    lfo.setSampleRate (hz);
+    lfoLowpass.setSampleRate (hz);
+    inputHighpass.setSampleRate (hz);
+    outputHighpass.setSampleRate (hz);
+    levelSmoother.setSampleRate (hz);
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::clearState() noexcept
+{
+    lfo.clearState();
+    lfoLowpass.clearState();
+    inputHighpass.clearState();
+    outputHighpass.clearState();
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::initParameters() noexcept
+{
+    lfo.initParameters();
+    lfoLowpass.initParameters();
+    inputHighpass.initParameters();
+    outputHighpass.initParameters();
+    levelSmoother.reset();
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::update() noexcept
+{
+    updateFadeState();
+    updateLfoRate();
+    lfoLowpass.update();
+    inputHighpass.update();
+    outputHighpass.update();
+    levelSmoother.startRamp();
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::setParam (int index, float value) noexcept
+{
+    storeParam (index, value);
+
+    switch (index)
+    {
+        case 0: moduleOn = value > 0.0f; break;
+        case 1: setStereoMode (value > 0.0f); break;
+        case 2: rateValue = value; break;
+        case 3: rateSyncValue = value; break;
+        case 4: slopeValue = value; lfo.setShape (value); break;
+        case 5: depthValue = value; break;
+        case 6: levelGain = value * 2.0f; levelSmoother.setTarget (value * 2.0f); break;
+        case 7: syncOn = value > 0.0f; break;
+        default: break;
+    }
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::applyParam (int index) noexcept
+{
+    switch (index)
+    {
+        case 0: updateFadeState(); break;
+        case 2:
+        case 3:
+        case 4:
+        case 7: updateLfoRate(); break;
+        case 6: levelSmoother.startRamp(); break;
+        default: break;
+    }
+}
+
+template <typename Lfo>
+float OndrelTremolo<Lfo>::getDefaultParam (int index) const noexcept
+{
+    return index >= 0 && index < numModuleParams ? defaultParams[static_cast<std::size_t> (index)] : 0.0f;
+}
+
+template <typename Lfo>
+const char* OndrelTremolo<Lfo>::getParamName (int index) const noexcept
+{
+    return index >= 0 && index < numModuleParams ? paramNames[static_cast<std::size_t> (index)] : "";
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::setMaxBlockSize (int numSamples)
+{
+    const auto size = static_cast<std::size_t> (std::max (numSamples, 0));
+
+    // Both new buffers first, so that a failed allocation leaves the module as it was.
+    auto left = std::make_unique<float[]> (size);
+    auto right = std::make_unique<float[]> (size);
+
+    fadeDryLeft = std::move (left);
+    fadeDryRight = std::move (right);
+    maxBlockSize = numSamples;
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::prepare() noexcept
+{
+    moduleOnApplied = moduleOn;
+    fadeState = moduleOn ? Active : Bypassed;
+    wetGain = moduleOn ? 1.0f : 0.0f;
+    dryGain = moduleOn ? 0.0f : 1.0f;
+
+    fadeLength = rampLengthForSampleRate (sampleRate);
+    fadeStep = 1.0f / static_cast<float> (fadeLength);
+
+    lfoLowpass.setCutoff (100.0f);
+    inputHighpass.setCutoff (33.0f);
+    outputHighpass.setCutoff (10.0f);
+
+    lfo.setShape (slopeValue);
+    setStereoMode (stereoRequested);
+    levelSmoother.setTarget (levelGain);
+
+    update();
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::processChannels (float* first, float* second, int numSamples) noexcept
+{
+    switch (getNumInputs())
+    {
+        case 1:
+            if (stereoRequested)
+            {
+                if (numSamples > 0)
+                    std::copy (first, first + numSamples, second);
+
+                processStereo (first, second, numSamples);
+            }
+            else
+            {
+                processMono (first, numSamples);
+
+                if (numSamples > 0)
+                    std::copy (first, first + numSamples, second);
+            }
+            break;
+
+        case 2:
+            processStereo (first, second, numSamples);
+            break;
+
+        default:
+            break;
+    }
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::setStereoMode (bool on) noexcept
+{
+    stereoRequested = on;
+
+    if (getNumInputs() == 1)
+    {
+        stereoActive = on;
+
+        if (stereoActive != stereoReported)
+        {
+            broadcastArrangement();
+            stereoReported = stereoActive;
+        }
+    }
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::updateFadeState() noexcept
+{
+    if (moduleOn != moduleOnApplied)
+    {
+        // The gains go on from where they stand, so a fade reversed halfway turns back smoothly.
+        fadeState = moduleOn ? FadingIn : FadingOut;
+        moduleOnApplied = moduleOn;
+    }
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::updateLfoRate() noexcept
+{
+    float hz;
+
+    if (syncOn)
+        hz = 1.0f / ((divisionLength (rateSyncValue) * 0.5f) * (60.0f / tempo));
+    else
+        hz = (std::pow (5.445f, rateValue) - 1.0f) / 4.445f * 20.0f;
+
+    // Also catches a NaN, from a tempo of infinity for instance.
+    if (! (hz >= 0.01f))
+        hz = 0.01f;
+
+    lfo.setFrequency (hz);
+    lfo.update();
+}
+
+template <typename Lfo>
+float OndrelTremolo<Lfo>::divisionLength (float rateSync) noexcept
+{
+    return TempoDivisions::lengthForValue (rateSync);
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::growIfNeeded (int numSamples) noexcept
+{
+    if (numSamples <= maxBlockSize)
+        return;
+
+    try
+    {
+        setMaxBlockSize (numSamples);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Keeps the old buffers; a fade then works through the block in pieces.
+    }
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::followTempo() noexcept
+{
+    if (syncOn && ! (tempo == lastTempo))
+    {
+        lastTempo = tempo;
+        updateLfoRate();
+    }
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::processStereo (float* left, float* right, int numSamples) noexcept
+{
+    growIfNeeded (numSamples);
+    followTempo();
+
+    switch (fadeState)
+    {
+        case Active:
+            processBlockCore (left, right, numSamples);
+            break;
+
+        case FadingIn:
+        case FadingOut:
+            processFading (left, right, numSamples);
+            break;
+
+        case Bypassed:
+        default:
+            break;
+    }
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::processMono (float* samples, int numSamples) noexcept
+{
+    growIfNeeded (numSamples);
+    followTempo();
+
+    switch (fadeState)
+    {
+        case Active:
+            processBlockCore (samples, numSamples);
+            break;
+
+        case FadingIn:
+        case FadingOut:
+            processFading (samples, nullptr, numSamples);
+            break;
+
+        case Bypassed:
+        default:
+            break;
+    }
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::processFading (float* left, float* right, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    if (numSamples <= maxBlockSize)
+    {
+        fadePiece (left, right, fadeDryLeft.get(), fadeDryRight.get(), numSamples);
+        return;
+    }
+
+    // Only when the buffers could not grow.
+    std::array<float, chunkSize> dryLeft {};
+    std::array<float, chunkSize> dryRight {};
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+        fadePiece (left + start, right != nullptr ? right + start : nullptr, dryLeft.data(), dryRight.data(),
+                   std::min (chunkSize, numSamples - start));
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::fadePiece (float* left, float* right, float* dryLeft, float* dryRight, int numSamples) noexcept
+{
+    std::copy (left, left + numSamples, dryLeft);
+
+    if (right != nullptr)
+    {
+        std::copy (right, right + numSamples, dryRight);
+        processBlockCore (left, right, numSamples);
+    }
+    else
+    {
+        processBlockCore (left, numSamples);
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] = left[i] * wetGain + dryLeft[i] * dryGain;
+
+        if (right != nullptr)
+            right[i] = right[i] * wetGain + dryRight[i] * dryGain;
+
+        if (fadeState == FadingIn)
+        {
+            if (wetGain < 1.0f)
+            {
+                wetGain += fadeStep;
+                dryGain -= fadeStep;
+            }
+            else
+            {
+                wetGain = 1.0f;
+                dryGain = 0.0f;
+                fadeState = Active;
+            }
+        }
+        else if (fadeState == FadingOut)
+        {
+            if (dryGain < 1.0f)
+            {
+                dryGain += fadeStep;
+                wetGain -= fadeStep;
+            }
+            else
+            {
+                dryGain = 1.0f;
+                wetGain = 0.0f;
+                fadeState = Bypassed;
+            }
+        }
+    }
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::storeFilterStates (const TremoloKernelState& state) noexcept
+{
+    lfoLowpass.setState (settledState (state.lfoState), lfoLowpass.getStateRight());
+    inputHighpass.setState (settledState (state.inputStateLeft), settledState (state.inputStateRight));
+    outputHighpass.setState (settledState (state.outputStateLeft), settledState (state.outputStateRight));
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::processBlockCore (float* left, float* right, int numSamples) noexcept
+{
+    TremoloKernelState state { lfoLowpass.getRecursion(), inputHighpass.getRecursion(), outputHighpass.getRecursion(),
+                               lfoLowpass.getStateLeft(),
+                               inputHighpass.getStateLeft(), inputHighpass.getStateRight(),
+                               outputHighpass.getStateLeft(), outputHighpass.getStateRight(),
+                               static_cast<double> (depthValue), stereoRequested };
+
+    alignas (64) std::array<float, chunkSize> lfoValues;
+    alignas (64) std::array<double, chunkSize> gains;
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const int length = std::min (chunkSize, numSamples - start);
+        lfo.renderBlock (lfoValues.data(), length);
+        const bool ramping = levelSmoother.advanceRamp (gains.data(), length);
+
+        runTremoloStereo (state, lfoValues.data(), ramping ? gains.data() : nullptr, levelSmoother.getCurrentGain(),
+                          left + start, right + start, length);
+    }
+
+    storeFilterStates (state);
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::processBlockCore (float* samples, int numSamples) noexcept
+{
+    TremoloKernelState state { lfoLowpass.getRecursion(), inputHighpass.getRecursion(), outputHighpass.getRecursion(),
+                               lfoLowpass.getStateLeft(),
+                               inputHighpass.getStateLeft(), inputHighpass.getStateRight(),
+                               outputHighpass.getStateLeft(), outputHighpass.getStateRight(),
+                               static_cast<double> (depthValue), false };
+
+    alignas (64) std::array<float, chunkSize> lfoValues;
+    alignas (64) std::array<double, chunkSize> gains;
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const int length = std::min (chunkSize, numSamples - start);
+        lfo.renderBlock (lfoValues.data(), length);
+        const bool ramping = levelSmoother.advanceRamp (gains.data(), length);
+
+        runTremoloMono (state, lfoValues.data(), ramping ? gains.data() : nullptr, levelSmoother.getCurrentGain(),
+                        samples + start, length);
+    }
+
+    storeFilterStates (state);
+}
+
+template class OndrelTremolo<OndrelOsc>;
+template class OndrelTremolo<OndrelOscSquare>;
+template class OndrelTremolo<OndrelOscTriangle>;

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "dsp/ModuleModel.h"
+#include "dsp/OnePoleHighpass.h"
+#include "dsp/OnePoleLowpass.h"
+#include "dsp/SmoothVolume.h"
+
+#include <cstdint>
+#include <memory>
+
+struct TremoloKernelState;
+
+/** The tremolo design that OndrelSineWave, OndrelSquareWave and OndrelTriangleWave share; they
+    differ only in their LFO (Lfo: OndrelOsc, OndrelOscSquare or OndrelOscTriangle).
+
+    Per sample: a 33 Hz high-pass on the input, a 100 Hz low-pass on the LFO, a gain of
+    1 - depth + depth * LFO (the right channel with the inverted LFO in stereo mode), a 10 Hz
+    high-pass, and the smoothed output level. Parameter 0 switches the module on and off with a
+    crossfade to the dry signal.
+
+    Parameters (normalised 0...1): 0 "Bypass" (on when > 0), 1 "StereoMode", 2 "Rate",
+    3 "RateSync", 4 "Slope", 5 "Depth", 6 "Level" (gain 2 * value), 7 "SyncOn".
+*/
+template <typename Lfo>
+class OndrelTremolo : public ModuleModel
+{
+public:
+    enum FadeState : std::int32_t
+    {
+        Bypassed = 0,
+        FadingIn = 1,
+        Active = 2,
+        FadingOut = 3
+    };
+
+    static constexpr int numModuleParams = 8;
+
+    ~OndrelTremolo() override;
+
+    /** Stores the rate for every member; prepare recomputes what depends on it. */
+    void setSampleRate (float hz) noexcept override;
+    void clearState() noexcept override;
+    void initParameters() noexcept override;
+    void update() noexcept override;
+
+    /** In place. A block longer than the capacity makes the module grow its buffers first. */
+    void processStereo (float* left, float* right, int numSamples) noexcept override;
+    void processMono (float* samples, int numSamples) noexcept override;
+
+    void setParam (int index, float value) noexcept override;
+    void applyParam (int index) noexcept override;
+    float getDefaultParam (int index) const noexcept override;
+    const char* getParamName (int index) const noexcept override;
+    /** Reallocates the fade buffers (zeroed); the only allocation after construction. */
+    void setMaxBlockSize (int numSamples) override;
+    void prepare() noexcept override;
+    void processChannels (float* first, float* second, int numSamples) noexcept override;
+
+    void setStereoMode (bool on) noexcept;
+    void updateFadeState() noexcept;
+    void updateLfoRate() noexcept;
+    /** The LFO period in eighth notes of a normalised rateSync value. */
+    static float divisionLength (float rateSync) noexcept;
+
+    [[nodiscard]] const Lfo& getLfo() const noexcept { return lfo; }
+    [[nodiscard]] const SmoothVolume& getLevelSmoother() const noexcept { return levelSmoother; }
+    [[nodiscard]] FadeState getFadeState() const noexcept { return fadeState; }
+    [[nodiscard]] int getFadeLength() const noexcept { return fadeLength; }
+    [[nodiscard]] bool isStereoRequested() const noexcept { return stereoRequested; }
+
+protected:
+    explicit OndrelTremolo (const char* name);
+
+    // Declaration order is the modules' member order.
+    Lfo lfo;
+    OnePoleHighpass inputHighpass;
+    OnePoleHighpass outputHighpass;
+    OnePoleLowpass lfoLowpass;
+    SmoothVolume levelSmoother;
+
+private:
+    // Blocks are worked through in pieces of this many frames, whose LFO values and gains
+    // live on the stack.
+    static constexpr int chunkSize = 256;
+
+    void processBlockCore (float* left, float* right, int numSamples) noexcept;
+    void processBlockCore (float* samples, int numSamples) noexcept;
+    void processFading (float* left, float* right, int numSamples) noexcept;
+    void fadePiece (float* left, float* right, float* dryLeft, float* dryRight, int numSamples) noexcept;
+    void growIfNeeded (int numSamples) noexcept;
+    void followTempo() noexcept;
+    void storeFilterStates (const TremoloKernelState& state) noexcept;
+
+    bool moduleOn = true;
+    bool moduleOnApplied = true;
+    float rateValue = 0.5f;
+    float rateSyncValue = 0.5f;
+    float slopeValue = 0.5f;
+    float depthValue = 0.5f;
+    float levelGain = 1.0f;
+    bool syncOn = false;
+    bool stereoRequested = false;
+    bool stereoActive = false;
+    bool stereoReported = true;
+    std::unique_ptr<float[]> fadeDryLeft;
+    std::unique_ptr<float[]> fadeDryRight;
+    FadeState fadeState = Active;
+    std::int32_t fadeLength = 2048;
+    float fadeStep = 1.0f / 2048.0f;
+    float wetGain = 1.0f;
+    float dryGain = 0.0f;
+};
