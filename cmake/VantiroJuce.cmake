@@ -21,8 +21,7 @@ function (vantiro_juce_console target)
     target_compile_definitions (${target} PRIVATE ${VANTIRO_JUCE_DEFINITIONS}
         JUCE_STANDALONE_APPLICATION=1)
     target_link_libraries (${target} PRIVATE
-        juce::juce_recommended_config_flags
-        juce::juce_recommended_lto_flags)
+        juce::juce_recommended_config_flags)
 endfunction()
 
 # Our own sources get the strict warnings; JUCE's module sources do not.

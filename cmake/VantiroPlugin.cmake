@@ -66,7 +66,13 @@ target_link_libraries (VantiroQM5217
         juce::juce_gui_extra
         PkgConfig::VANTIRO_CODECS
     PUBLIC
-        juce::juce_recommended_config_flags
-        juce::juce_recommended_lto_flags)
+        juce::juce_recommended_config_flags)
 
 vantiro_strict_warnings (VantiroQM5217)
+
+# Tests, benchmarks and tools use the plug-in's shared code through this target: it brings the
+# include folders and definitions the JUCE modules were compiled with, without compiling them again.
+add_library (vantiro_plugin_code INTERFACE)
+target_link_libraries (vantiro_plugin_code INTERFACE VantiroQM5217)
+target_include_directories (vantiro_plugin_code INTERFACE $<TARGET_PROPERTY:VantiroQM5217,INCLUDE_DIRECTORIES>)
+target_compile_definitions (vantiro_plugin_code INTERFACE $<TARGET_PROPERTY:VantiroQM5217,COMPILE_DEFINITIONS>)

@@ -6,6 +6,13 @@ build="$here/build"
 
 "$here/scripts/build.sh" "$build"
 
-cd "$build"
+# The audio path under ThreadSanitizer: a small separate build without the plug-in or GUI.
+tsan="$here/build-tsan"
+cmake -S "$here" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTIRO_TSAN=ON >/dev/null
+cmake --build "$tsan" --parallel "$(nproc)"
+
+status=0
 # GUI and hosting tests need a display; xvfb-run gives each run its own virtual one.
-xvfb-run -a ctest --output-on-failure --timeout 900 -j 2
+(cd "$build" && xvfb-run -a ctest --output-on-failure --timeout 900 -j 2) || status=1
+(cd "$tsan" && ctest --output-on-failure --timeout 900) || status=1
+exit $status

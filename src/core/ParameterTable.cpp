@@ -1,0 +1,35 @@
+#include "ParameterTable.h"
+
+#include <cmath>
+
+namespace vantiro::parameters
+{
+int indexOf (std::string_view id) noexcept
+{
+    for (int i = 0; i < numParameters; ++i)
+        if (ids[(size_t) i] == id)
+            return i;
+
+    return -1;
+}
+
+int typeIndexOf (float tremoloType) noexcept
+{
+    // In single precision, so that a stored 0.5 and the text rule agree.
+    return (int) std::ceil (2.0f * tremoloType);
+}
+
+int syncIndexOf (float rateSync) noexcept
+{
+    // Single precision on purpose: in double, a stored k/18 would give k + 1 for most k.
+    return (int) std::ceil (18.0f * rateSync);
+}
+
+float sanitise (int index, float value) noexcept
+{
+    if (! std::isfinite (value))
+        return defaultOf (index);
+
+    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
+} // namespace vantiro::parameters

@@ -1,0 +1,387 @@
+#include "PatchDocument.h"
+
+#include "ParameterTable.h"
+#include "VantiroQM5217AudioProcessor.h"
+
+#include <cmath>
+
+namespace params = vantiro::parameters;
+
+namespace vantiro::patch
+{
+namespace
+{
+constexpr float sameValueTolerance = 1.0e-5f;
+
+juce::String idText (int index)
+{
+    const auto id = params::idOf (index);
+    return juce::String (id.data(), id.size());
+}
+
+bool isTag (const juce::XmlElement& element, const char* tag) { return element.getTagName().equalsIgnoreCase (tag); }
+
+juce::XmlElement* firstChildTagged (const juce::XmlElement& parent, const char* tag)
+{
+    for (auto* child : parent.getChildIterator())
+        if (isTag (*child, tag))
+            return child;
+
+    return nullptr;
+}
+
+/** Attributes are read by position: the names in a document are not looked at. */
+juce::String attribute (const juce::XmlElement& element, int position) { return element.getAttributeValue (position); }
+
+/** A channel or program number from a document; -1 when it is not one of ours. */
+int numberWithin (const juce::String& text, int count)
+{
+    const auto value = text.trim().getIntValue();
+    return value >= 0 && value < count ? value : -1;
+}
+
+void addValueElements (juce::XmlElement& parent, const ProgramBank& bank, int program, int channel)
+{
+    for (int i = 0; i < params::numParameters; ++i)
+    {
+        auto* value = parent.createNewChildElement ("Value");
+        value->setAttribute ("property", idText (i));
+        value->setAttribute ("type", params::isSwitch (i) ? "boolean" : "number");
+        value->addTextElement (encodeValue (i, bank.getValue (program, channel, i)));
+    }
+}
+
+void addChannelElements (juce::XmlElement& parent, const ProgramBank& bank, int program)
+{
+    for (int channel = 0; channel < ProgramBank::numChannels; ++channel)
+    {
+        auto* element = parent.createNewChildElement ("Channel");
+        element->setAttribute ("channel", channel);
+        element->setAttribute ("presetPath", bank.getPresetPath (program, channel));
+        addValueElements (*element, bank, program, channel);
+    }
+}
+
+juce::XmlElement& addEnvelope (juce::XmlElement& root)
+{
+    root.setTagName (rootTag);
+    root.setAttribute ("version", "1.0");
+    root.createNewChildElement ("DeviceName")->addTextElement ("Vantiro QM5217");
+
+    auto* properties = root.createNewChildElement ("Properties");
+    properties->setAttribute ("deviceProductID", productId);
+    properties->setAttribute ("deviceVersion", productVersion);
+    properties->setAttribute ("presetVersion", presetVersion);
+    return *properties;
+}
+
+/** Calls f (index, value) for each Value element of a known property, in document order. */
+template <typename Function>
+void forEachValue (const juce::XmlElement& parent, Function&& f)
+{
+    for (auto* element : parent.getChildIterator())
+    {
+        const auto index = params::indexOf (attribute (*element, 0).toStdString());
+
+        if (index >= 0)
+            f (index, decodeValue (index, element->getAllSubText()));
+    }
+}
+
+void readChannelValues (ProgramBank& bank, const juce::XmlElement& channelElement, int program, int channel)
+{
+    forEachValue (channelElement, [&] (int index, float value) { bank.setValue (program, channel, index, value); });
+}
+
+/** Skips a construct that cannot contain tags: returns the position after its terminator. */
+int skipPast (const juce::String& text, int from, const char* terminator)
+{
+    const auto end = text.indexOf (from, terminator);
+    return end < 0 ? text.length() : end + (int) std::strlen (terminator);
+}
+} // namespace
+
+//==============================================================================
+juce::String formatFiveDecimals (float value)
+{
+    if (! std::isfinite (value))
+        return "0.00000";
+
+    const auto scaled = (long long) std::floor ((double) std::abs (value) * 100000.0 + 0.5);
+    auto digits = juce::String (scaled % 100000).paddedLeft ('0', 5);
+    return juce::String (value < 0.0f ? "-" : "") + juce::String (scaled / 100000) + "." + digits;
+}
+
+juce::String encodeValue (int index, float value)
+{
+    if (params::isSwitch (index))
+        return value > 0.0f ? "true" : "false";
+
+    if (index == params::tremoloType)
+        return juce::String (params::typeIndexOf (value));
+
+    if (index == params::rateSync)
+        return juce::String (params::syncIndexOf (value));
+
+    return formatFiveDecimals (value);
+}
+
+float decodeValue (int index, const juce::String& text)
+{
+    if (params::isSwitch (index))
+        return text.trim() == "true" ? 1.0f : 0.0f;
+
+    const auto number = (float) text.getDoubleValue();
+
+    if (index == params::tremoloType)
+        return params::sanitise (index, number * 0.5f);
+
+    if (index == params::rateSync)
+        return params::sanitise (index, number / 18.0f);
+
+    return params::sanitise (index, number);
+}
+
+bool nestingWithin (const juce::String& text, int maximumDepth)
+{
+    int depth = 0;
+    const auto length = text.length();
+
+    for (int i = text.indexOfChar ('<'); i >= 0 && i < length; i = text.indexOfChar (i, '<'))
+    {
+        if (text.substring (i, i + 4) == "<!--")
+        {
+            i = skipPast (text, i, "-->");
+            continue;
+        }
+
+        if (text.substring (i, i + 9) == "<![CDATA[")
+        {
+            i = skipPast (text, i, "]]>");
+            continue;
+        }
+
+        const auto next = text[i + 1];
+        const auto closing = next == '/';
+        const auto declaration = next == '?' || next == '!';
+
+        // Find the end of the tag, stepping over quoted attribute values.
+        juce::juce_wchar quote = 0;
+        int end = i + 1;
+        for (; end < length; ++end)
+        {
+            const auto c = text[end];
+            if (quote != 0)
+                quote = c == quote ? 0 : quote;
+            else if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+                break;
+        }
+
+        const auto selfClosing = end < length && text[end - 1] == '/';
+
+        if (! declaration && ! closing && ! selfClosing && ++depth > maximumDepth)
+            return false;
+
+        if (closing && depth > 0)
+            --depth;
+
+        i = end + 1;
+    }
+
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+{
+    if (text.getNumBytesAsUTF8() > (size_t) maximumDocumentBytes || ! nestingWithin (text, maximumNesting))
+        return {};
+
+    return juce::XmlDocument::parse (text);
+}
+
+std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes)
+{
+    // The toolkit's block: a magic number, the text's length, then the text.
+    constexpr juce::uint32 magic = 0x21324356;
+    constexpr int headerBytes = 8;
+
+    if (data == nullptr || sizeInBytes <= headerBytes || juce::ByteOrder::littleEndianInt (data) != magic)
+        return {};
+
+    const auto* bytes = static_cast<const char*> (data);
+    const auto declaredLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    const auto length = juce::jmin (sizeInBytes - headerBytes, declaredLength);
+
+    if (length <= 0 || length > maximumDocumentBytes)
+        return {};
+
+    return parse (juce::String::fromUTF8 (bytes + headerBytes, length));
+}
+
+juce::String toPresetFileText (const juce::XmlElement& document)
+{
+    return document.toString (juce::XmlElement::TextFormat());
+}
+
+//==============================================================================
+void writePatch (VantiroQM5217AudioProcessor& processor, juce::XmlElement& root, bool asPresetFile)
+{
+    const auto& bank = processor.getProgramBank();
+    auto& properties = addEnvelope (root);
+    const auto current = bank.getCurrentProgram();
+
+    if (asPresetFile)
+    {
+        addValueElements (properties, bank, current, bank.getActiveChannel (current));
+        return;
+    }
+
+    properties.setAttribute ("activePreset", current);
+
+    for (int program = 0; program < ProgramBank::numPrograms; ++program)
+    {
+        auto* preset = properties.createNewChildElement ("Preset");
+        preset->setAttribute ("preset", program);
+        preset->setAttribute ("activeChannel", bank.getActiveChannel (program));
+        addChannelElements (*preset, bank, program);
+    }
+}
+
+void writeCurrentProgramPatch (VantiroQM5217AudioProcessor& processor, juce::XmlElement& root)
+{
+    const auto& bank = processor.getProgramBank();
+    auto& properties = addEnvelope (root);
+    const auto current = bank.getCurrentProgram();
+
+    properties.setAttribute ("activeChannel", bank.getActiveChannel (current));
+    addChannelElements (properties, bank, current);
+}
+
+int loadPatch (VantiroQM5217AudioProcessor& processor, const juce::XmlElement& document, bool isPresetFile)
+{
+    if (! isTag (document, rootTag))
+        return notAPatch;
+
+    if (isPresetFile)
+    {
+        const auto* properties = firstChildTagged (document, "Properties");
+
+        if (properties == nullptr)
+            return notAPatch;
+
+        if (attribute (*properties, 0) != productId)
+            return otherProduct;
+
+        forEachValue (*properties, [&] (int index, float value) { processor.setParameterNotifyingHost (index, value); });
+
+        return attribute (*properties, 2).getDoubleValue() > 1.0 ? newerVersionPreset : presetApplied;
+    }
+
+    auto& bank = processor.getProgramBank();
+
+    for (auto* properties : document.getChildIterator())
+    {
+        if (! isTag (*properties, "Properties"))
+            continue;
+
+        const auto activePreset = attribute (*properties, 3).trim().getIntValue();
+        int notedProgram = 0, notedChannel = 0;
+        int program = 0;
+
+        for (auto* preset : properties->getChildIterator())
+        {
+            if (program >= ProgramBank::numPrograms)
+                break; // surplus programs are not ours to keep
+
+            const auto activeChannel = juce::jmax (0, numberWithin (attribute (*preset, 1), ProgramBank::numChannels));
+            bank.setActiveChannel (program, activeChannel);
+            int channel = 0;
+
+            for (auto* channelElement : preset->getChildIterator())
+            {
+                if (channel >= ProgramBank::numChannels)
+                    break;
+
+                bank.setPresetPath (program, channel, attribute (*channelElement, 1));
+
+                if (program == activePreset && channel == activeChannel)
+                {
+                    notedProgram = program;
+                    notedChannel = channel;
+                }
+
+                readChannelValues (bank, *channelElement, program, channel);
+                ++channel;
+            }
+
+            ++program;
+        }
+
+        bank.selectProgram (notedProgram);
+        bank.setActiveChannel (notedProgram, notedChannel);
+        processor.setCurrentProgram (notedProgram);
+    }
+
+    return stateApplied;
+}
+
+bool loadCurrentProgramPatch (VantiroQM5217AudioProcessor& processor, const juce::XmlElement& document)
+{
+    if (! isTag (document, rootTag))
+        return false;
+
+    auto& bank = processor.getProgramBank();
+
+    for (auto* child : document.getChildIterator())
+    {
+        if (isTag (*child, "Properties"))
+        {
+            const auto program = bank.getCurrentProgram();
+            bank.setActiveChannel (program, juce::jmax (0, numberWithin (attribute (*child, 3), ProgramBank::numChannels)));
+            int channel = 0;
+
+            for (auto* channelElement : child->getChildIterator())
+            {
+                if (channel >= ProgramBank::numChannels)
+                    break;
+
+                bank.setPresetPath (program, channel, attribute (*channelElement, 1));
+                readChannelValues (bank, *channelElement, program, channel);
+                ++channel;
+            }
+        }
+
+        processor.setCurrentProgram (bank.getCurrentProgram());
+    }
+
+    return true;
+}
+
+bool differsFromPatch (VantiroQM5217AudioProcessor& processor, const juce::XmlElement& document)
+{
+    if (! isTag (document, rootTag))
+        return false;
+
+    const auto* properties = firstChildTagged (document, "Properties");
+
+    if (properties == nullptr)
+        return false;
+
+    bool differs = false;
+
+    forEachValue (*properties, [&] (int index, float fileValue)
+    {
+        auto current = processor.getParameter (index);
+
+        if (params::isSwitch (index) && current > 0.0f)
+            current = 1.0f;
+
+        if (std::abs (current - fileValue) >= sameValueTolerance)
+            differs = true;
+    });
+
+    return differs;
+}
+} // namespace vantiro::patch

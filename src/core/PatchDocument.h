@@ -1,0 +1,67 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+class VantiroQM5217AudioProcessor;
+
+/** The XML patch document: the one form in which settings leave the plug-in, as the host's
+    project state (all twelve programs), the current-program state, and preset files (one
+    channel's nine values).
+
+    Documents come from other people's projects and downloads, so reading is defensive: text is
+    size- and depth-checked before it is parsed, every value is limited to 0...1 (NaN gives the
+    default), and nothing outside twelve programs of two channels is ever stored.
+*/
+namespace vantiro::patch
+{
+/** What loading a document did. */
+enum LoadResult
+{
+    notAPatch = 0,
+    presetApplied = 1,
+    otherProduct = 2,
+    newerVersionPreset = 4,
+    stateApplied = 5
+};
+
+inline constexpr const char* rootTag = "dravonPatch";
+inline constexpr const char* productId = "com.dravon.VantiroQM5217";
+inline constexpr const char* productVersion = "1.0.1";
+inline constexpr const char* presetVersion = "1.0";
+
+/** The largest document read: far above any real one (a full state is about 25 KB). */
+inline constexpr int maximumDocumentBytes = 1024 * 1024;
+/** Our documents nest five deep; the toolkit's parser recurses once per level. */
+inline constexpr int maximumNesting = 32;
+
+/** |v| × 100000 rounded half up, with five decimals: 0.5 → "0.50000". */
+juce::String formatFiveDecimals (float value);
+
+/** The text a Value element carries for a parameter's value. */
+juce::String encodeValue (int index, float value);
+
+/** The normalised value a Value element's text gives, limited to 0...1. */
+float decodeValue (int index, const juce::String& text);
+
+/** True when the markup nests no deeper than maximumDepth (an over-estimate, never under). */
+bool nestingWithin (const juce::String& text, int maximumDepth);
+
+/** Parses a document after checking its size and depth; null when it is refused or broken. */
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+
+/** Reads the toolkit's binary XML state block (as written by copyXmlToBinary) with the same
+    checks; null for anything else. */
+std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes);
+
+/** A preset file's bytes: the toolkit's XML file layout with the UTF-8 declaration. */
+juce::String toPresetFileText (const juce::XmlElement& document);
+
+//==============================================================================
+void writePatch (VantiroQM5217AudioProcessor& processor, juce::XmlElement& root, bool asPresetFile);
+void writeCurrentProgramPatch (VantiroQM5217AudioProcessor& processor, juce::XmlElement& root);
+int loadPatch (VantiroQM5217AudioProcessor& processor, const juce::XmlElement& document, bool isPresetFile);
+bool loadCurrentProgramPatch (VantiroQM5217AudioProcessor& processor, const juce::XmlElement& document);
+bool differsFromPatch (VantiroQM5217AudioProcessor& processor, const juce::XmlElement& document);
+} // namespace vantiro::patch

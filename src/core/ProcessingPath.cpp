@@ -1,0 +1,340 @@
+#include "ProcessingPath.h"
+
+#include "dsp/RampLength.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace params = vantiro::parameters;
+
+namespace
+{
+// Indices of the modules' own parameter table.
+enum ModuleParameter
+{
+    moduleBypass = 0,
+    moduleStereoMode,
+    moduleRate,
+    moduleRateSync,
+    moduleSlope,
+    moduleDepth,
+    moduleLevel,
+    moduleSyncOn
+};
+
+constexpr float silenceThreshold = 1.0e-15f;
+
+float switchValue (bool on) noexcept { return on ? 1.0f : 0.0f; }
+} // namespace
+
+ProcessingPath::ProcessingPath (const ProgramBank& settingsToUse) : settings (settingsToUse) {}
+
+ModuleModel* ProcessingPath::moduleOf (int type) noexcept
+{
+    switch (type)
+    {
+        case 0: return &sineWave;
+        case 1: return &squareWave;
+        case 2: return &triangleWave;
+        default: return nullptr;
+    }
+}
+
+void ProcessingPath::prepare (double sampleRate, int maxBlockSize, std::optional<float> tempo)
+{
+    rampLength = rampLengthForSampleRate (sampleRate);
+    rampCounter = rampLength;
+    typeChangeDelay = (int) std::lround (typeChangeDelaySeconds * sampleRate);
+
+    bufferLength = std::max (maxBlockSize, minimumBufferLength);
+    for (auto* buffer : { &dryLeft, &dryRight, &fadeLeft, &fadeRight })
+        buffer->assign ((size_t) bufferLength, 0.0f);
+
+    forEachModule ([&] (auto& module)
+    {
+        module.setSampleRate ((float) sampleRate);
+        module.setMaxBlockSize (bufferLength);
+    });
+
+    resetModules (tempo);
+}
+
+void ProcessingPath::release()
+{
+    for (auto* buffer : { &dryLeft, &dryRight, &fadeLeft, &fadeRight })
+    {
+        buffer->clear();
+        buffer->shrink_to_fit();
+    }
+
+    bufferLength = 0;
+}
+
+void ProcessingPath::resetModules (std::optional<float> tempo)
+{
+    effectOn = settings.getCurrentValue (params::onBypass) > 0.0f;
+    bypassStep = 0.0f;
+    rampCounter = rampLength;
+    bypassGain = bypassTarget = effectOn ? 1.0f : 0.0f;
+
+    targetType = activeType = params::typeIndexOf (settings.getCurrentValue (params::tremoloType));
+    crossfading = false;
+    typeFade = 1.0f;
+    typeFadeStep = 0.0f;
+    typeWritesSeen = settings.getTypeWriteCount();
+    typeChangeWaiting = false;
+    typeChangeElapsed = 0;
+
+    forEachModule ([] (auto& module) { module.resetAll(); });
+    forEachModule ([] (auto& module) { module.setParam (moduleBypass, 1.0f); });
+
+    if (tempo.has_value())
+    {
+        lastTempo = *tempo;
+        forEachModule ([this] (auto& module) { module.setTempo (lastTempo); });
+    }
+
+    const auto pushAndRemember = [this] (int parameter, int moduleIndex, float& last)
+    {
+        last = settings.getCurrentValue (parameter);
+        forEachModule ([&] (auto& module) { module.setParam (moduleIndex, last); });
+    };
+
+    pushAndRemember (params::rate, moduleRate, lastRate);
+    pushAndRemember (params::rateSync, moduleRateSync, lastRateSync);
+    pushAndRemember (params::shape, moduleSlope, lastShape);
+    pushAndRemember (params::depth, moduleDepth, lastDepth);
+    pushAndRemember (params::level, moduleLevel, lastLevel);
+
+    lastStereo = settings.getCurrentValue (params::stereo) > 0.0f;
+    forEachModule ([this] (auto& module) { module.setParam (moduleStereoMode, switchValue (lastStereo)); });
+    lastSync = settings.getCurrentValue (params::sync) > 0.0f;
+    forEachModule ([this] (auto& module) { module.setParam (moduleSyncOn, switchValue (lastSync)); });
+
+    forEachModule ([] (auto& module) { module.prepare(); });
+}
+
+void ProcessingPath::process (float* left, float* right, int numSamples, std::optional<float> tempo) noexcept
+{
+    if (bufferLength == 0)
+        return; // not prepared: hosts never do this, but the audio must not suffer for it
+
+    // The work buffers never grow here: a block longer than them is processed piece by piece.
+    for (int start = 0; start < numSamples; start += bufferLength)
+    {
+        const auto length = std::min (bufferLength, numSamples - start);
+        processPiece (left + start, right != nullptr ? right + start : nullptr, length, tempo);
+    }
+}
+
+void ProcessingPath::processPiece (float* left, float* right, int numSamples, std::optional<float> tempo) noexcept
+{
+    const auto onBypass = settings.getCurrentValue (params::onBypass);
+    effectOn = onBypass > 0.0f;
+
+    followTypeChanges (numSamples);
+
+    // Fully bypassed and meant to stay so: the block goes out as it came in.
+    if (onBypass == 0.0f && bypassGain < silenceThreshold)
+        return;
+
+    const auto stereo = right != nullptr;
+    std::copy (left, left + numSamples, dryLeft.data());
+    if (stereo)
+        std::copy (right, right + numSamples, dryRight.data());
+
+    pushTempo (tempo);
+    pushChangedParameters();
+
+    if (crossfading)
+    {
+        std::copy (left, left + numSamples, fadeLeft.data());
+        if (stereo)
+            std::copy (right, right + numSamples, fadeRight.data());
+    }
+
+    runModule (activeType, left, right, numSamples);
+
+    if (crossfading)
+        mixCrossfade (left, right, numSamples);
+
+    mixBypass (left, right, numSamples);
+}
+
+void ProcessingPath::followTypeChanges (int numSamples) noexcept
+{
+    const auto writes = settings.getTypeWriteCount();
+
+    if (writes != typeWritesSeen)
+    {
+        typeWritesSeen = writes;
+        typeChangeWaiting = true;
+        typeChangeElapsed = 0;
+    }
+
+    if (! typeChangeWaiting)
+        return;
+
+    if (typeChangeElapsed >= typeChangeDelay)
+    {
+        typeChangeWaiting = false;
+        startTypeChange();
+    }
+    else
+    {
+        typeChangeElapsed += numSamples;
+    }
+}
+
+void ProcessingPath::startTypeChange() noexcept
+{
+    const auto newType = params::typeIndexOf (settings.getCurrentValue (params::tremoloType));
+
+    if (newType == targetType)
+        return;
+
+    if (crossfading && newType == activeType)
+    {
+        // Back to the type that is still sounding: turn the running fade round where it stands,
+        // so no module restarts and nothing jumps.
+        std::swap (activeType, targetType);
+        typeFade = 1.0f - typeFade;
+        return;
+    }
+
+    targetType = newType;
+    typeFade = 1.0f;
+    typeFadeStep = (1.0f / (float) rampLength) * (0.0f - 1.0f);
+
+    if (auto* incoming = moduleOf (targetType))
+    {
+        incoming->resetAll();
+        incoming->prepare();
+    }
+
+    crossfading = true;
+}
+
+void ProcessingPath::pushTempo (std::optional<float> tempo) noexcept
+{
+    if (! tempo.has_value() || *tempo == lastTempo)
+        return;
+
+    lastTempo = *tempo;
+    forEachModule ([this] (auto& module) { module.setTempo (lastTempo); });
+}
+
+void ProcessingPath::pushChangedParameters() noexcept
+{
+    const auto apply = [this] (int moduleIndex, float value)
+    {
+        forEachModule ([&] (auto& module) { module.setParam (moduleIndex, value); });
+
+        if (auto* target = moduleOf (targetType))
+            target->applyParam (moduleIndex);
+    };
+
+    const auto pushSwitch = [&] (int parameter, int moduleIndex, bool& last)
+    {
+        const auto on = settings.getCurrentValue (parameter) > 0.0f;
+
+        if (on != last)
+        {
+            apply (moduleIndex, switchValue (on));
+            last = on;
+        }
+    };
+
+    const auto pushValue = [&] (int parameter, int moduleIndex, float& last)
+    {
+        const auto value = settings.getCurrentValue (parameter);
+
+        if (value != last)
+        {
+            apply (moduleIndex, value);
+            last = value;
+        }
+    };
+
+    pushSwitch (params::stereo, moduleStereoMode, lastStereo);
+    pushSwitch (params::sync, moduleSyncOn, lastSync);
+    pushValue (params::rate, moduleRate, lastRate);
+    pushValue (params::rateSync, moduleRateSync, lastRateSync);
+    pushValue (params::shape, moduleSlope, lastShape);
+    pushValue (params::depth, moduleDepth, lastDepth);
+    pushValue (params::level, moduleLevel, lastLevel);
+}
+
+void ProcessingPath::runModule (int type, float* left, float* right, int numSamples) noexcept
+{
+    auto* module = moduleOf (type);
+
+    if (module == nullptr)
+        return;
+
+    if (right != nullptr)
+        module->processStereo (left, right, numSamples);
+    else
+        module->processMono (left, numSamples);
+}
+
+void ProcessingPath::mixCrossfade (float* left, float* right, int numSamples) noexcept
+{
+    if (auto* incoming = moduleOf (targetType))
+    {
+        if (right != nullptr)
+        {
+            incoming->processStereo (fadeLeft.data(), fadeRight.data(), numSamples);
+        }
+        else
+        {
+            incoming->processMono (fadeLeft.data(), numSamples);
+            std::copy (fadeLeft.data(), fadeLeft.data() + numSamples, fadeRight.data());
+        }
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (typeFade > silenceThreshold)
+            typeFade += typeFadeStep;
+
+        if (typeFade <= silenceThreshold)
+        {
+            typeFade = 0.0f;
+            crossfading = false;
+            activeType = targetType;
+        }
+
+        left[i] = (1.0f - typeFade) * fadeLeft[(size_t) i] + typeFade * left[i];
+
+        if (right != nullptr)
+            right[i] = (1.0f - typeFade) * fadeRight[(size_t) i] + typeFade * right[i];
+    }
+}
+
+void ProcessingPath::mixBypass (float* left, float* right, int numSamples) noexcept
+{
+    const auto target = effectOn ? 1.0f : 0.0f;
+
+    if (target != bypassTarget)
+    {
+        bypassTarget = target;
+        rampCounter = 0;
+        bypassStep = (target - bypassGain) * (1.0f / (float) rampLength);
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (rampCounter < rampLength)
+        {
+            ++rampCounter;
+            bypassGain += bypassStep;
+            bypassGain = bypassGain > 1.0f ? 1.0f : (bypassGain < silenceThreshold ? 0.0f : bypassGain);
+        }
+
+        left[i] = (1.0f - bypassGain) * dryLeft[(size_t) i] + bypassGain * left[i];
+
+        if (right != nullptr)
+            right[i] = (1.0f - bypassGain) * dryRight[(size_t) i] + bypassGain * right[i];
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "ProgramBank.h"
+#include "dsp/OndrelSineWave.h"
+#include "dsp/OndrelSquareWave.h"
+#include "dsp/OndrelTriangleWave.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+/** The audio thread's side of the processor: the three tremolo modules kept current, the
+    module of the selected type running over each block, the crossfade when the type changes,
+    and the footswitch ramp between dry and processed.
+
+    Everything here belongs to the audio thread (prepare and release run on the host's setup
+    thread, which never overlaps processing). The settings come from the program bank's atomics,
+    read once per block. A type change waits 50 ms, counted in samples here, after the last write
+    of the tremolo type, so it also works in offline renders and when the message thread is busy.
+*/
+class ProcessingPath
+{
+public:
+    static constexpr int minimumBufferLength = 16384;
+    static constexpr double typeChangeDelaySeconds = 0.05;
+
+    explicit ProcessingPath (const ProgramBank& settings);
+
+    /** Sizes the work buffers for blocks of up to max (maxBlockSize, 16384) samples and puts
+        every module, the ramp and the crossfade at rest in the state the settings select. */
+    void prepare (double sampleRate, int maxBlockSize, std::optional<float> tempo);
+
+    /** Frees the work buffers. */
+    void release();
+
+    /** Processes a block in place. right is null for a mono output; with a mono input and a
+        stereo output, the caller has already copied the input into right. Blocks longer than
+        the work buffers are processed in pieces. The tempo is the host's, when it gives one. */
+    void process (float* left, float* right, int numSamples, std::optional<float> tempo) noexcept;
+
+    int getRampLength() const noexcept { return rampLength; }
+    int getBufferLength() const noexcept { return bufferLength; }
+    int getActiveType() const noexcept { return activeType; }
+    int getTargetType() const noexcept { return targetType; }
+    bool isCrossfading() const noexcept { return crossfading; }
+    float getBypassGain() const noexcept { return bypassGain; }
+
+private:
+    void resetModules (std::optional<float> tempo);
+    void processPiece (float* left, float* right, int numSamples, std::optional<float> tempo) noexcept;
+    void followTypeChanges (int numSamples) noexcept;
+    void startTypeChange() noexcept;
+    void pushTempo (std::optional<float> tempo) noexcept;
+    void pushChangedParameters() noexcept;
+    void runModule (int type, float* left, float* right, int numSamples) noexcept;
+    void mixCrossfade (float* left, float* right, int numSamples) noexcept;
+    void mixBypass (float* left, float* right, int numSamples) noexcept;
+
+    ModuleModel* moduleOf (int type) noexcept;
+    template <typename Function>
+    void forEachModule (Function&& function)
+    {
+        function (sineWave);
+        function (squareWave);
+        function (triangleWave);
+    }
+
+    const ProgramBank& settings;
+
+    OndrelSineWave sineWave;
+    OndrelSquareWave squareWave;
+    OndrelTriangleWave triangleWave;
+
+    int rampLength = 2048;
+    bool effectOn = true;
+    float bypassGain = 1.0f;
+    float bypassTarget = 1.0f;
+    float bypassStep = 0.0f;
+    int rampCounter = 2048;
+
+    int activeType = 0;
+    int targetType = 0;
+    bool crossfading = false;
+    float typeFade = 1.0f;
+    float typeFadeStep = 0.0f;
+
+    std::uint32_t typeWritesSeen = 0;
+    bool typeChangeWaiting = false;
+    int typeChangeElapsed = 0;
+    int typeChangeDelay = 2205;
+
+    float lastTempo = -1.0f;
+    float lastRate = 0.0f, lastRateSync = 0.0f, lastShape = 0.0f, lastDepth = 0.0f, lastLevel = 0.0f;
+    bool lastStereo = false, lastSync = false;
+
+    std::vector<float> dryLeft, dryRight, fadeLeft, fadeRight;
+    int bufferLength = 0;
+};

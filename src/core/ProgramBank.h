@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ParameterTable.h"
+#include "ProgramSlot.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+/** The processor's settings: twelve programs of two channels, the current program, and the
+    current values that the audio thread reads.
+
+    Any thread may write parameters (hosts automate from the audio thread, the editor from the
+    message thread); every shared value is an atomic, so a change lands whole at the next block.
+    The preset paths are message-thread data.
+*/
+class ProgramBank
+{
+public:
+    static constexpr int numPrograms = 12;
+    static constexpr int numChannels = ProgramSlot::numChannels;
+    static constexpr int numParameters = vantiro::parameters::numParameters;
+
+    ProgramBank() noexcept;
+
+    /** Every program and channel back to the defaults with the preset path "Init.dqmp". */
+    void initialise();
+
+    /** The value of a parameter in the active channel of the current program; 0 for a bad index. */
+    float getParameter (int index) const noexcept;
+
+    /** Stores a value unchanged into the active channel and the current values and raises
+        parametersChanged; a bad index is ignored. */
+    void setParameter (int index, float value) noexcept;
+
+    /** The value the audio thread works with. */
+    float getCurrentValue (int index) const noexcept;
+
+    /** Counts the writes of the tremolo type: each one restarts the type-change delay. */
+    std::uint32_t getTypeWriteCount() const noexcept { return typeWrites.load (std::memory_order_acquire); }
+
+    int getCurrentProgram() const noexcept { return currentProgram.load(); }
+
+    /** Makes a program current without passing its values on; false for an index outside 0...11. */
+    bool selectProgram (int index) noexcept;
+
+    int getActiveChannel() const noexcept;
+    int getActiveChannel (int program) const noexcept;
+
+    /** Sets the active channel of the current program (0 or 1; anything else is ignored). */
+    void setActiveChannel (int channel) noexcept;
+    void setActiveChannel (int program, int channel) noexcept;
+
+    /** Copies the nine values of the current program from one channel to the other. */
+    void copyChannel (int fromChannel, int toChannel) noexcept;
+
+    /** A stored value of any program and channel; 0 for an index out of range. */
+    float getValue (int program, int channel, int index) const noexcept;
+    void setValue (int program, int channel, int index, float value) noexcept;
+
+    const juce::String& getPresetPath (int program, int channel) const;
+    void setPresetPath (int program, int channel, const juce::String& path);
+
+    static bool isValidProgram (int program) noexcept { return program >= 0 && program < numPrograms; }
+    static bool isValidChannel (int channel) noexcept { return channel == 0 || channel == 1; }
+
+    /** Raised by whoever changes the state, cleared by the editor when it has refreshed. */
+    std::atomic<bool> parametersChanged { false };
+    std::atomic<bool> presetChanged { false };
+    std::atomic<bool> channelChanged { false };
+
+    static const juce::String initialPresetPath;
+
+private:
+    ProgramSlot& current() noexcept { return programs[(size_t) currentProgram.load()]; }
+    const ProgramSlot& current() const noexcept { return programs[(size_t) currentProgram.load()]; }
+
+    std::array<ProgramSlot, numPrograms> programs;
+    std::atomic<int> currentProgram { 0 };
+    std::array<std::atomic<float>, numParameters> currentValues {};
+    std::atomic<std::uint32_t> typeWrites { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE (ProgramBank)
+};

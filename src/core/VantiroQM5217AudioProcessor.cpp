@@ -1,0 +1,256 @@
+#include "VantiroQM5217AudioProcessor.h"
+
+#include "ParameterText.h"
+#include "PatchDocument.h"
+#include "presets/PresetLocations.h"
+#include "VantiroParameter.h"
+#include "gui/VantiroQM5217AudioProcessorEditor.h"
+
+namespace params = vantiro::parameters;
+
+VantiroQM5217AudioProcessor::VantiroQM5217AudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    for (int i = 0; i < params::numParameters; ++i)
+        addParameter (new VantiroParameter (*this, i));
+
+    bank.initialise();
+}
+
+VantiroQM5217AudioProcessor::~VantiroQM5217AudioProcessor() = default;
+
+//==============================================================================
+const juce::String VantiroQM5217AudioProcessor::getName() const { return "Vantiro QM5217"; }
+bool VantiroQM5217AudioProcessor::hasEditor() const { return true; }
+
+juce::AudioProcessorEditor* VantiroQM5217AudioProcessor::createEditor()
+{
+    return new VantiroQM5217AudioProcessorEditor (*this);
+}
+
+bool VantiroQM5217AudioProcessor::acceptsMidi() const { return false; }
+bool VantiroQM5217AudioProcessor::producesMidi() const { return false; }
+bool VantiroQM5217AudioProcessor::isMidiEffect() const { return false; }
+double VantiroQM5217AudioProcessor::getTailLengthSeconds() const { return 0.0; }
+
+bool VantiroQM5217AudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    // Exactly one input and one output bus: stereo/stereo, mono/stereo or mono/mono.
+    if (layouts.inputBuses.size() != 1 || layouts.outputBuses.size() != 1)
+        return false;
+
+    const auto in = layouts.getMainInputChannelSet();
+    const auto out = layouts.getMainOutputChannelSet();
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto stereo = juce::AudioChannelSet::stereo();
+
+    return (in == stereo && out == stereo) || (in == mono && out == stereo) || (in == mono && out == mono);
+}
+
+const juce::String VantiroQM5217AudioProcessor::getInputChannelName (int channelIndex) const { return juce::String (channelIndex + 1); }
+const juce::String VantiroQM5217AudioProcessor::getOutputChannelName (int channelIndex) const { return juce::String (channelIndex + 1); }
+bool VantiroQM5217AudioProcessor::isInputChannelStereoPair (int) const { return true; }
+bool VantiroQM5217AudioProcessor::isOutputChannelStereoPair (int) const { return true; }
+
+//==============================================================================
+void VantiroQM5217AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    path.prepare (sampleRate, samplesPerBlock, hostTempo());
+}
+
+void VantiroQM5217AudioProcessor::releaseResources() { path.release(); }
+
+std::optional<float> VantiroQM5217AudioProcessor::hostTempo() const
+{
+    if (auto* playHead = getPlayHead())
+        if (const auto position = playHead->getPosition())
+            if (const auto bpm = position->getBpm())
+                return (float) *bpm;
+
+    return std::nullopt;
+}
+
+void VantiroQM5217AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto inStereo = getTotalNumInputChannels() > 1;
+    const auto outStereo = getTotalNumOutputChannels() > 1;
+
+    if (buffer.getNumChannels() == 0 || numSamples == 0)
+        return;
+
+    // A mono input feeding a stereo output: both sides start from the input.
+    if (! inStereo && outStereo)
+        for (int channel = 1; channel < buffer.getNumChannels(); ++channel)
+            buffer.copyFrom (channel, 0, buffer, 0, 0, numSamples);
+
+    auto* left = buffer.getWritePointer (0);
+    auto* right = (inStereo || outStereo) && buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
+    path.process (left, right, numSamples, hostTempo());
+}
+
+//==============================================================================
+int VantiroQM5217AudioProcessor::getNumParameters() { return params::numParameters; }
+
+float VantiroQM5217AudioProcessor::getParameter (int index) { return bank.getParameter (index); }
+
+float VantiroQM5217AudioProcessor::getStoredParameter (int index) const noexcept { return bank.getParameter (index); }
+
+void VantiroQM5217AudioProcessor::setParameter (int index, float value) { bank.setParameter (index, value); }
+
+const juce::String VantiroQM5217AudioProcessor::getParameterName (int index)
+{
+    const auto id = params::idOf (index);
+    return juce::String (id.data(), id.size());
+}
+
+juce::String VantiroQM5217AudioProcessor::getParameterName (int index, int maximumStringLength)
+{
+    return getParameterName (index).substring (0, maximumStringLength);
+}
+
+const juce::String VantiroQM5217AudioProcessor::getParameterText (int index)
+{
+    return params::displayText (index, bank.getCurrentValue (index));
+}
+
+juce::String VantiroQM5217AudioProcessor::getParameterText (int index, int maximumStringLength)
+{
+    return getParameterText (index).substring (0, maximumStringLength);
+}
+
+float VantiroQM5217AudioProcessor::getParameterDefaultValue (int index) { return params::defaultOf (index); }
+
+void VantiroQM5217AudioProcessor::setParameterNotifyingHost (int index, float value)
+{
+    if (! params::isValidIndex (index))
+        return;
+
+    setParameter (index, value);
+    sendParamChangeMessageToListeners (index, value);
+}
+
+//==============================================================================
+int VantiroQM5217AudioProcessor::getNumPrograms() { return ProgramBank::numPrograms; }
+
+int VantiroQM5217AudioProcessor::getCurrentProgram() { return bank.getCurrentProgram(); }
+
+void VantiroQM5217AudioProcessor::setCurrentProgram (int index)
+{
+    if (! bank.selectProgram (index))
+        return;
+
+    passValuesOfActiveChannel();
+    bank.parametersChanged = true;
+    bank.channelChanged = true;
+    bank.presetChanged = true;
+}
+
+void VantiroQM5217AudioProcessor::passValuesOfActiveChannel()
+{
+    const auto program = bank.getCurrentProgram();
+    const auto channel = bank.getActiveChannel (program);
+
+    for (int i = 0; i < params::numParameters; ++i)
+    {
+        const auto value = bank.getValue (program, channel, i);
+        setParameter (i, value);
+        sendParamChangeMessageToListeners (i, value);
+    }
+}
+
+const juce::String VantiroQM5217AudioProcessor::getProgramName (int index)
+{
+    if (! ProgramBank::isValidProgram (index))
+        return {};
+
+    const auto& path = bank.getPresetPath (index, bank.getActiveChannel (index));
+    return vantiro::presetFileFor (path).getFileNameWithoutExtension();
+}
+
+void VantiroQM5217AudioProcessor::changeProgramName (int, const juce::String&) {}
+
+juce::String VantiroQM5217AudioProcessor::getPresetPath() const
+{
+    return getPresetPath (bank.getActiveChannel());
+}
+
+juce::String VantiroQM5217AudioProcessor::getPresetPath (int channel) const
+{
+    return bank.getPresetPath (bank.getCurrentProgram(), channel);
+}
+
+void VantiroQM5217AudioProcessor::setPresetPath (const juce::String& path)
+{
+    bank.setPresetPath (bank.getCurrentProgram(), bank.getActiveChannel(), path);
+}
+
+void VantiroQM5217AudioProcessor::copyChannel (int fromChannel, int toChannel) { bank.copyChannel (fromChannel, toChannel); }
+
+void VantiroQM5217AudioProcessor::selectChannel (int channel)
+{
+    if (! ProgramBank::isValidChannel (channel))
+        return;
+
+    bank.setActiveChannel (channel);
+
+    for (int i = 0; i < params::numParameters; ++i)
+        setParameterNotifyingHost (i, getParameter (i));
+
+    bank.presetChanged = true;
+    bank.parametersChanged = true;
+    updateHostDisplay();
+}
+
+//==============================================================================
+void VantiroQM5217AudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement root (vantiro::patch::rootTag);
+    writePatch (root, false);
+    copyXmlToBinary (root, destData);
+}
+
+void VantiroQM5217AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (const auto document = vantiro::patch::parseStateBlock (data, sizeInBytes))
+        loadPatch (*document, false);
+}
+
+void VantiroQM5217AudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement root (vantiro::patch::rootTag);
+    writeCurrentProgramPatch (root);
+    copyXmlToBinary (root, destData);
+}
+
+void VantiroQM5217AudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    if (const auto document = vantiro::patch::parseStateBlock (data, sizeInBytes))
+        loadCurrentProgramPatch (*document);
+}
+
+void VantiroQM5217AudioProcessor::writePatch (juce::XmlElement& root, bool asPresetFile) { vantiro::patch::writePatch (*this, root, asPresetFile); }
+
+void VantiroQM5217AudioProcessor::writeCurrentProgramPatch (juce::XmlElement& root) { vantiro::patch::writeCurrentProgramPatch (*this, root); }
+
+int VantiroQM5217AudioProcessor::loadPatch (const juce::XmlElement& document, bool isPresetFile)
+{
+    return vantiro::patch::loadPatch (*this, document, isPresetFile);
+}
+
+bool VantiroQM5217AudioProcessor::loadCurrentProgramPatch (const juce::XmlElement& document)
+{
+    return vantiro::patch::loadCurrentProgramPatch (*this, document);
+}
+
+bool VantiroQM5217AudioProcessor::differsFromPatch (const juce::XmlElement& document) { return vantiro::patch::differsFromPatch (*this, document); }
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VantiroQM5217AudioProcessor();
+}

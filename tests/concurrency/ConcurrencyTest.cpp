@@ -1,0 +1,80 @@
+// One thread automates every parameter and switches programs while another processes blocks.
+// Built under ThreadSanitizer this proves that the settings shared between the two are safe.
+#include "core/ParameterTable.h"
+#include "core/ProcessingPath.h"
+#include "core/ProgramBank.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace params = vantiro::parameters;
+
+namespace
+{
+/** What the processor does for a program change, without the host notifications. */
+void selectProgram (ProgramBank& bank, int program)
+{
+    if (! bank.selectProgram (program))
+        return;
+
+    for (int i = 0; i < params::numParameters; ++i)
+        bank.setParameter (i, bank.getValue (program, bank.getActiveChannel (program), i));
+}
+} // namespace
+
+TEST (Concurrency, AutomationAndProgramChangesWhileProcessing)
+{
+    ProgramBank bank;
+    bank.initialise();
+    ProcessingPath path (bank);
+    path.prepare (48000.0, 256, 120.0f);
+
+    std::atomic<bool> done { false };
+    std::atomic<long> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        std::vector<float> left (256), right (256);
+        float tempo = 120.0f;
+
+        while (! done.load())
+        {
+            for (size_t i = 0; i < left.size(); ++i)
+                left[i] = right[i] = std::sin ((float) i * 0.1f);
+
+            path.process (left.data(), right.data(), (int) left.size(), tempo);
+            tempo = tempo > 200.0f ? 60.0f : tempo + 1.0f;
+
+            for (auto sample : left)
+                ASSERT_TRUE (std::isfinite (sample));
+
+            blocks.fetch_add (1);
+        }
+    });
+
+    juce::Random random (7);
+    for (int step = 0; step < 20000; ++step)
+    {
+        bank.setParameter (step % params::numParameters, random.nextFloat());
+        if (step % 7 == 0)
+            bank.setParameter (params::tremoloType, (float) (step % 3) * 0.5f);
+        if (step % 101 == 0)
+            selectProgram (bank, step / 101 % ProgramBank::numPrograms);
+        if (step % 53 == 0)
+            bank.setActiveChannel (step % 2);
+        if (step % 500 == 0)
+            std::this_thread::yield();
+    }
+
+    while (blocks.load() < 200)
+        std::this_thread::yield();
+
+    done = true;
+    audio.join();
+
+    EXPECT_GE (blocks.load(), 200);
+}
