@@ -70,6 +70,12 @@ target_link_libraries (VantiroQM5217
 
 vantiro_strict_warnings (VantiroQM5217)
 
+# The artwork: PNG files compiled in as binary data (resources/CMakeLists.txt defines the target).
+if (EXISTS "${CMAKE_SOURCE_DIR}/resources/CMakeLists.txt")
+    add_subdirectory ("${CMAKE_SOURCE_DIR}/resources" "${CMAKE_BINARY_DIR}/resources")
+    target_link_libraries (VantiroQM5217 PRIVATE vantiro_resources)
+endif()
+
 # Tests, benchmarks and tools use the plug-in's shared code through this target: it brings the
 # include folders and definitions the JUCE modules were compiled with, without compiling them again.
 add_library (vantiro_plugin_code INTERFACE)
