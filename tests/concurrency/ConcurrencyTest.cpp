@@ -56,8 +56,9 @@ TEST (Concurrency, AutomationAndProgramChangesWhileProcessing)
         }
     });
 
+    // Keep writing until the audio thread has processed plenty of blocks alongside.
     juce::Random random (7);
-    for (int step = 0; step < 20000; ++step)
+    for (int step = 0; blocks.load() < 2000; ++step)
     {
         bank.setParameter (step % params::numParameters, random.nextFloat());
         if (step % 7 == 0)
@@ -70,11 +71,8 @@ TEST (Concurrency, AutomationAndProgramChangesWhileProcessing)
             std::this_thread::yield();
     }
 
-    while (blocks.load() < 200)
-        std::this_thread::yield();
-
     done = true;
     audio.join();
 
-    EXPECT_GE (blocks.load(), 200);
+    EXPECT_GE (blocks.load(), 2000);
 }
