@@ -17,5 +17,6 @@ install_dir "$artefacts/LV2/VantiroQM5217.lv2" "$HOME/.lv2"
 mkdir -p "$HOME/.vst" "$HOME/.local/bin"
 cp "$artefacts/VST/libVantiroQM5217.so" "$HOME/.vst/VantiroQM5217.so"
 cp "$artefacts/Standalone/VantiroQM5217" "$HOME/.local/bin/VantiroQM5217"
+cp "$build/vantiro-render" "$HOME/.local/bin/vantiro-render"
 
-echo "Installed: ~/.vst3/VantiroQM5217.vst3, ~/.vst/VantiroQM5217.so, ~/.lv2/VantiroQM5217.lv2, ~/.local/bin/VantiroQM5217"
+echo "Installed: ~/.vst3/VantiroQM5217.vst3, ~/.vst/VantiroQM5217.so, ~/.lv2/VantiroQM5217.lv2, ~/.local/bin/VantiroQM5217, ~/.local/bin/vantiro-render"

@@ -4,6 +4,7 @@
 #include "VantiroQM5217AudioProcessor.h"
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace params = vantiro::parameters;
 
@@ -218,6 +219,66 @@ std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInB
         return {};
 
     return parse (juce::String::fromUTF8 (bytes + headerBytes, length));
+}
+
+std::unique_ptr<juce::XmlElement> readDocumentFile (const juce::File& file, juce::String& whyNot)
+{
+    struct stat info {};
+
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+    {
+        whyNot = "it does not exist";
+        return {};
+    }
+
+    if (! S_ISREG (info.st_mode))
+    {
+        whyNot = "it is not a regular file";
+        return {};
+    }
+
+    if (info.st_size > maximumDocumentBytes)
+    {
+        whyNot = "it is larger than 1 MiB";
+        return {};
+    }
+
+    juce::FileInputStream stream (file);
+
+    if (! stream.openedOk())
+    {
+        whyNot = "it cannot be read";
+        return {};
+    }
+
+    juce::MemoryBlock bytes;
+    stream.readIntoMemoryBlock (bytes, maximumDocumentBytes + 1);
+
+    if ((int) bytes.getSize() > maximumDocumentBytes)
+    {
+        whyNot = "it is larger than 1 MiB";
+        return {};
+    }
+
+    auto document = parse (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+
+    if (document == nullptr)
+        whyNot = "it is not an XML document";
+
+    return document;
+}
+
+juce::String describe (int loadResult)
+{
+    switch (loadResult)
+    {
+        case notAPatch: return "not a preset of this plug-in";
+        case presetApplied: return "preset loaded";
+        case otherProduct: return "a preset of another product";
+        case newerVersionPreset: return "preset loaded, but it was written by a newer version";
+        case stateApplied: return "full state loaded";
+        default: return "unknown result";
+    }
 }
 
 juce::String toPresetFileText (const juce::XmlElement& document)

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <vector>
+
+/** What the command line asks for. Settings are applied in the order given, so later ones
+    override earlier ones. */
+struct RenderOptions
+{
+    struct Setting
+    {
+        enum class Kind
+        {
+            parameter,
+            preset,
+            state,
+            program,
+            channel
+        };
+
+        Kind kind;
+        int index = 0;          // parameter index, program or channel
+        float value = 0.0f;     // parameter value
+        juce::File file;        // preset or state
+    };
+
+    struct AutomationEvent
+    {
+        double seconds;
+        int index;
+        float value;
+    };
+
+    juce::File input, output;
+    bool demo = false;
+    bool noAudio = false;
+    bool floatOutput = false;
+    bool monoToStereo = false;
+    bool quiet = false;
+    bool list = false;
+    bool help = false;
+    double tempo = 120.0;
+    int blockSize = 512;
+    std::vector<Setting> settings;
+    std::vector<AutomationEvent> automation;
+    std::optional<juce::File> writePreset, writeState;
+};
+
+/** Parses the arguments (without the program name); on a mistake returns nothing and sets
+    error to a one-line message for the user. */
+std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& arguments, juce::String& error);
+
+/** The usage text. */
+juce::String renderUsage();
