@@ -1,6 +1,7 @@
 #include "dsp/OndrelOscSquare.h"
 
 #include "dsp/Shape.h"
+#include "dsp/WaveKernels.h"
 
 void OndrelOscSquare::setShape (float shape) noexcept
 {
@@ -19,9 +20,5 @@ float OndrelOscSquare::nextSample() noexcept
 void OndrelOscSquare::renderBlock (float* values, int numSamples) noexcept
 {
     renderPhases (values, numSamples);
-
-    const float duty = dutyCycle;
-
-    for (int i = 0; i < numSamples; ++i)
-        values[i] = valueAt (values[i], duty);
+    WaveKernels::pulse (values, numSamples, dutyCycle);
 }

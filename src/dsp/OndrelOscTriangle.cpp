@@ -1,6 +1,7 @@
 #include "dsp/OndrelOscTriangle.h"
 
 #include "dsp/Shape.h"
+#include "dsp/WaveKernels.h"
 
 void OndrelOscTriangle::setShape (float shape) noexcept
 {
@@ -21,11 +22,5 @@ float OndrelOscTriangle::nextSample() noexcept
 void OndrelOscTriangle::renderBlock (float* values, int numSamples) noexcept
 {
     renderPhases (values, numSamples);
-
-    const float b = breakpoint;
-    const float fall = fallScale;
-    const float rise = riseScale;
-
-    for (int i = 0; i < numSamples; ++i)
-        values[i] = valueAt (values[i], b, fall, rise);
+    WaveKernels::triangle (values, numSamples, breakpoint, fallScale, riseScale);
 }

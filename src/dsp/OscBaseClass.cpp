@@ -2,7 +2,9 @@
 
 #include "dsp/RampLength.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 OscBaseClass::OscBaseClass() noexcept
 {
@@ -68,42 +70,94 @@ float OscBaseClass::wrapPhase (float p) noexcept
     return p < 1.0f ? p : 0.0f;
 }
 
+namespace
+{
+/** The lowest power of two not above a positive, normal float. */
+inline float binadeBottom (float p) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &p, sizeof bits);
+    bits &= 0x7f800000u;
+    float bottom;
+    std::memcpy (&bottom, &bits, sizeof bottom);
+    return bottom;
+}
+} // namespace
+
 void OscBaseClass::renderPhases (float* phases, int numSamples) noexcept
 {
     float p = phase;
     const float increment = phaseIncrement;
 
-    if (increment >= 0.0f && increment < 1.0f && p >= 0.0f && p < 1.0f)
-    {
-        // The sum stays below 2, so one subtraction wraps it. The wrap is a loop exit rather
-        // than a select, which keeps the compare off the chain of additions.
-        int i = 0;
-
-        while (i < numSamples)
-        {
-            for (; i < numSamples; ++i)
-            {
-                phases[i] = p;
-                p += increment;
-
-                if (p >= 1.0f)
-                    break;
-            }
-
-            if (i < numSamples)
-            {
-                p -= 1.0f;
-                ++i;
-            }
-        }
-    }
-    else
+    if (! (increment >= 0.0f && increment < 1.0f && p >= 0.0f && p < 1.0f))
     {
         for (int i = 0; i < numSamples; ++i)
         {
             phases[i] = p;
             p = advancePhase (p, increment);
         }
+
+        phase = p;
+        return;
+    }
+
+    // Adding the increment one sample after the other is a chain of dependent additions, one
+    // add latency per sample. Within one binade [b, 2b) of the phase, though, every sum is
+    // rounded to a multiple of the same ulp u, so each sample adds the same step: the increment
+    // rounded to a multiple of u. The phases of such a run are then p + j * step, exactly, and
+    // independent of one another. Only the step that leaves a binade (or wraps), and binades in
+    // which the increment lies exactly halfway between two multiples of u (where rounding to
+    // even makes the step alternate), are taken one sample at a time.
+    int i = 0;
+
+    while (i < numSamples)
+    {
+        if (p < increment || p < 1.0e-30f)
+        {
+            phases[i++] = p;
+            p = advancePhase (p, increment);
+            continue;
+        }
+
+        const float bottom = binadeBottom (p);
+        const float top = std::min (2.0f * bottom, 1.0f);
+        const double incrementInUlps = static_cast<double> (increment) / (static_cast<double> (bottom) * 0x1p-23);
+
+        if (incrementInUlps - std::floor (incrementInUlps) == 0.5)
+        {
+            while (i < numSamples && p >= bottom && p < top)
+            {
+                phases[i++] = p;
+                p = advancePhase (p, increment);
+            }
+
+            continue;
+        }
+
+        const float step = (p + increment) - p; // exact: both lie within a factor of two
+        const int remaining = numSamples - i;
+
+        if (step == 0.0f) // the increment is below half an ulp: the phase no longer moves
+        {
+            std::fill (phases + i, phases + numSamples, p);
+            break;
+        }
+
+        // The last j for which p + j * step stays below the top of the binade: both are
+        // multiples of u below 2^24 u, so the quotient is exact enough for the ceiling.
+        const double room = std::ceil ((static_cast<double> (top) - static_cast<double> (p)) / static_cast<double> (step)) - 1.0;
+        const int lastInBinade = static_cast<int> (std::min (room, static_cast<double> (remaining)));
+        const int count = std::min (remaining, lastInBinade + 1);
+
+        for (int j = 0; j < count; ++j)
+            phases[i + j] = p + static_cast<float> (j) * step;
+
+        i += count;
+
+        if (count <= lastInBinade)
+            p += static_cast<float> (count) * step;
+        else
+            p = advancePhase (p + static_cast<float> (count - 1) * step, increment);
     }
 
     phase = p;
