@@ -81,7 +81,7 @@ protected:
 private:
     // Blocks are worked through in pieces of this many frames, whose LFO values and gains
     // live on the stack.
-    static constexpr int chunkSize = 256;
+    static constexpr int chunkSize = 512;
 
     void processBlockCore (float* left, float* right, int numSamples) noexcept;
     void processBlockCore (float* samples, int numSamples) noexcept;

@@ -1,6 +1,7 @@
 #include "dsp/OscBaseClass.h"
 
 #include "dsp/RampLength.h"
+#include "dsp/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +73,16 @@ float OscBaseClass::wrapPhase (float p) noexcept
 
 namespace
 {
+/** values[j] = start + j * step: exact when every value is a multiple of the step's ulp within
+    one binade, as in renderPhases.
+*/
+VANTIRO_TARGET_CLONES
+void fillSteps (float* values, int count, float start, float step) noexcept
+{
+    for (int j = 0; j < count; ++j)
+        values[j] = start + static_cast<float> (j) * step;
+}
+
 /** The lowest power of two not above a positive, normal float. */
 inline float binadeBottom (float p) noexcept
 {
@@ -149,8 +160,7 @@ void OscBaseClass::renderPhases (float* phases, int numSamples) noexcept
         const int lastInBinade = static_cast<int> (std::min (room, static_cast<double> (remaining)));
         const int count = std::min (remaining, lastInBinade + 1);
 
-        for (int j = 0; j < count; ++j)
-            phases[i + j] = p + static_cast<float> (j) * step;
+        fillSteps (phases + i, count, p, step);
 
         i += count;
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -58,7 +59,7 @@ inline float toFloat (double x) noexcept
  #define VANTIRO_AVX2_KERNEL 0
 #endif
 
-constexpr int maxChunk = 256;
+constexpr int maxChunk = 512;
 
 /** Replaces each infinity by the largest float of its sign (NaN stays NaN): a result past the
     float range is held at its edge. Integer operations on the bits, so that it vectorises
@@ -387,12 +388,14 @@ VANTIRO_AVX2 int monoStepsAvx2 (TremoloKernelState& st, const float* lfo, const 
         const __m256d gh0 = first.run (pairInBothHalves (m + s, x + s), pairInBothHalves (m + s + 1, x + s + 1), sFirst);
         const __m256d gh1 = first.run (pairInBothHalves (m + s + 2, x + s + 2), pairInBothHalves (m + s + 3, x + s + 3), sFirst);
 
-        // Times itself with the pairs swapped: [u0, u0, u1, u1], then each u in all lanes.
-        const __m256d u01 = _mm256_mul_pd (gh0, _mm256_permute_pd (gh0, 0b0101));
-        const __m256d u23 = _mm256_mul_pd (gh1, _mm256_permute_pd (gh1, 0b0101));
+        // Times itself with the pairs swapped: [u0, u0, u1, u1]. Through memory, each u then
+        // comes back in all lanes by a broadcast load, which spares the shuffle port.
+        alignas (32) double u[8];
+        _mm256_store_pd (u, _mm256_mul_pd (gh0, _mm256_permute_pd (gh0, 0b0101)));
+        _mm256_store_pd (u + 4, _mm256_mul_pd (gh1, _mm256_permute_pd (gh1, 0b0101)));
 
-        __m256d y = output.run (_mm256_permute2f128_pd (u01, u01, 0x00), _mm256_permute2f128_pd (u01, u01, 0x11),
-                                _mm256_permute2f128_pd (u23, u23, 0x00), _mm256_permute2f128_pd (u23, u23, 0x11), sOut);
+        __m256d y = output.run (_mm256_broadcast_sd (u), _mm256_broadcast_sd (u + 2),
+                                _mm256_broadcast_sd (u + 4), _mm256_broadcast_sd (u + 6), sOut);
 
         if (gains != nullptr)
             y = _mm256_mul_pd (y, _mm256_loadu_pd (gains + s));
@@ -415,9 +418,11 @@ const bool cpuHasAvx2 = []
     return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
 }();
 
+std::atomic<bool> vectorKernelsEnabled { true };
+
 bool hasAvx2() noexcept
 {
-    return cpuHasAvx2;
+    return cpuHasAvx2 && vectorKernelsEnabled.load (std::memory_order_relaxed);
 }
 
 int stereoSteps (TremoloKernelState& st, const float* lfo, const double* gains, double gain,
@@ -480,4 +485,13 @@ void runTremoloMono (TremoloKernelState& st, const float* lfoValues, const doubl
         const double g = gains != nullptr ? gains[i] : gain;
         samples[i] = toFloat (x * g);
     }
+}
+
+void setVectorKernelsEnabled (bool enabled) noexcept
+{
+   #if VANTIRO_AVX2_KERNEL
+    vectorKernelsEnabled.store (enabled, std::memory_order_relaxed);
+   #else
+    static_cast<void> (enabled);
+   #endif
 }

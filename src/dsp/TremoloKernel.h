@@ -30,3 +30,9 @@ void runTremoloStereo (TremoloKernelState& state, const float* lfoValues, const 
 /** The mono form of runTremoloStereo (left states only; the stereo mode has no effect). */
 void runTremoloMono (TremoloKernelState& state, const float* lfoValues, const double* gains, double gain,
                      float* samples, int numSamples) noexcept;
+
+/** Whether the vector loops run where the processor has AVX2 and FMA (the default), or the
+    plain per-sample loop that every processor runs. Both give the same output within rounding;
+    the switch lets the tests hold each of them to the reference.
+*/
+void setVectorKernelsEnabled (bool enabled) noexcept;

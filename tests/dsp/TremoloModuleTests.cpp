@@ -3,6 +3,7 @@
 #include "dsp/OndrelSineWave.h"
 #include "dsp/OndrelSquareWave.h"
 #include "dsp/OndrelTriangleWave.h"
+#include "dsp/TremoloKernel.h"
 
 #include <gtest/gtest.h>
 
@@ -123,45 +124,54 @@ TEST_P (TremoloModule, GoldenOutputWithFixedSettings)
 
 TEST_P (TremoloModule, MatchesTheReferenceOverLongRunsWithParameterChanges)
 {
-    for (const float sampleRate : { 44100.0f, 96000.0f })
+    struct Case { bool vector; float sampleRate; bool stereo; };
+
+    // Both the vector loops and the plain per-sample loop that processors without AVX2 run.
+    const Case cases[] = { { true, 44100.0f, true }, { true, 96000.0f, true }, { true, 44100.0f, false }, { true, 96000.0f, false },
+                           { false, 44100.0f, true }, { false, 96000.0f, false } };
+
+    for (const auto& c : cases)
     {
-        for (const bool stereo : { true, false })
+        SCOPED_TRACE (testing::Message() << c.sampleRate << (c.stereo ? " stereo" : " mono") << (c.vector ? " vector" : " plain"));
+        setVectorKernelsEnabled (c.vector);
+        const float sampleRate = c.sampleRate;
+        const bool stereo = c.stereo;
+
+        ModuleAndReference m (GetParam(), sampleRate);
+        m.setTempo (128.0f);
+        m.prepare();
+
+        const int sizes[] = { 512, 1, 17, 64, 300, 4096, 777, 2, 512, 1500 };
+        double worst = 0.0;
+
+        for (int block = 0; block < 120; ++block)
         {
-            SCOPED_TRACE (testing::Message() << sampleRate << (stereo ? " stereo" : " mono"));
-            ModuleAndReference m (GetParam(), sampleRate);
-            m.setTempo (128.0f);
-            m.prepare();
+            const float t = (float) block;
 
-            const int sizes[] = { 512, 1, 17, 64, 300, 4096, 777, 2, 512, 1500 };
-            double worst = 0.0;
-
-            for (int block = 0; block < 120; ++block)
+            // A change in most blocks, as automation would bring them.
+            switch (block % 9)
             {
-                const float t = (float) block;
-
-                // A change in most blocks, as automation would bring them.
-                switch (block % 9)
-                {
-                    case 0: m.setAndApply (2, std::fmod (t * 0.137f, 1.0f)); break;
-                    case 1: m.setParam (4, std::fmod (t * 0.291f, 1.0f)); break;
-                    case 2: m.setParam (5, std::fmod (t * 0.413f, 1.0f)); break;
-                    case 3: m.setAndApply (6, std::fmod (t * 0.173f, 1.0f)); break;
-                    case 4: m.setParam (1, block % 2 == 0 ? 1.0f : 0.0f); break;
-                    case 5: m.setAndApply (7, block % 4 == 1 ? 1.0f : 0.0f); m.setAndApply (3, std::fmod (t * 0.057f, 1.0f)); break;
-                    case 6: m.setTempo (60.0f + t); break;
-                    case 7: if (block % 27 == 7) m.setAndApply (0, 0.0f); break;
-                    case 8: m.setAndApply (0, 1.0f); break;
-                }
-
-                const int n = sizes[block % 10];
-                const double d = stereo ? m.processStereo (testSignal (n, block), testSignal (n, block + 500))
-                                        : m.processMono (testSignal (n, block));
-                worst = std::max (worst, d);
+                case 0: m.setAndApply (2, std::fmod (t * 0.137f, 1.0f)); break;
+                case 1: m.setParam (4, std::fmod (t * 0.291f, 1.0f)); break;
+                case 2: m.setParam (5, std::fmod (t * 0.413f, 1.0f)); break;
+                case 3: m.setAndApply (6, std::fmod (t * 0.173f, 1.0f)); break;
+                case 4: m.setParam (1, block % 2 == 0 ? 1.0f : 0.0f); break;
+                case 5: m.setAndApply (7, block % 4 == 1 ? 1.0f : 0.0f); m.setAndApply (3, std::fmod (t * 0.057f, 1.0f)); break;
+                case 6: m.setTempo (60.0f + t); break;
+                case 7: if (block % 27 == 7) m.setAndApply (0, 0.0f); break;
+                case 8: m.setAndApply (0, 1.0f); break;
             }
 
-            EXPECT_LE (worst, 1e-6);
+            const int n = sizes[block % 10];
+            const double d = stereo ? m.processStereo (testSignal (n, block), testSignal (n, block + 500))
+                                    : m.processMono (testSignal (n, block));
+            worst = std::max (worst, d);
         }
+
+        EXPECT_LE (worst, 1e-6);
     }
+
+    setVectorKernelsEnabled (true);
 }
 
 TEST_P (TremoloModule, DepthZeroLeavesOnlyTheTwoHighpasses)
