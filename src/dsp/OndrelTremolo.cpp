@@ -409,6 +409,8 @@ void OndrelTremolo<Lfo>::storeFilterStates (const TremoloKernelState& state) noe
 template <typename Lfo>
 void OndrelTremolo<Lfo>::processBlockCore (float* left, float* right, int numSamples) noexcept
 {
+    static_assert (chunkSize <= tremoloKernelMaxSamples);
+
     TremoloKernelState state { lfoLowpass.getRecursion(), inputHighpass.getRecursion(), outputHighpass.getRecursion(),
                                lfoLowpass.getStateLeft(),
                                inputHighpass.getStateLeft(), inputHighpass.getStateRight(),

@@ -79,8 +79,8 @@ protected:
     SmoothVolume levelSmoother;
 
 private:
-    // Blocks are worked through in pieces of this many frames, whose LFO values and gains
-    // live on the stack.
+    // Blocks are worked through in pieces of this many frames (the most the per-sample loops
+    // take at once), whose LFO values and gains live on the stack.
     static constexpr int chunkSize = 512;
 
     void processBlockCore (float* left, float* right, int numSamples) noexcept;

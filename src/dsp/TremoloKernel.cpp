@@ -21,9 +21,13 @@
     That is the same filter (the sums are only grouped differently, which moves the last bits),
     with one loop-carried multiply-add per step instead of per sample.
 
-    Two recursions that run side by side (the two channels of a filter, or in mono the LFO
-    low-pass and the input high-pass) share a vector stepping over two samples; a recursion on
-    its own steps over four samples.
+    Recursions that run side by side share the lanes of a vector: in stereo the LFO low-pass
+    (for both channels' gains) and the two input high-passes, one lane each, then the output
+    high-pass of both channels; in mono the LFO low-pass and the input high-pass, then the
+    output high-pass on its own over four samples.
+
+    These loops are built for AVX2 and FMA and chosen when the library loads; other processors,
+    and the few samples at the end of a block, take the plain per-sample loop.
 */
 
 namespace
@@ -59,7 +63,7 @@ inline float toFloat (double x) noexcept
  #define VANTIRO_AVX2_KERNEL 0
 #endif
 
-constexpr int maxChunk = 512;
+constexpr int maxChunk = tremoloKernelMaxSamples;
 
 /** Replaces each infinity by the largest float of its sign (NaN stays NaN): a result past the
     float range is held at its edge. Integer operations on the bits, so that it vectorises
@@ -77,10 +81,10 @@ inline void holdInfinities (float* x, int numSamples) noexcept
     }
 }
 
-/** What one of the two recursions of a two-sample step runs: a filter, its kind, and the scale
-    and offset of its output.
+/** What one lane (or pair of lanes) of a step runs: a filter, its kind, and the scale and
+    offset of its output.
 */
-struct HalfSpec
+struct LaneFilter
 {
     const OnePoleRecursion& filter;
     bool highpass;
@@ -99,11 +103,11 @@ struct TwoSampleCoefficients
 {
     alignas (32) double column0[4], column1[4], fromState[4], offset[4], toState0[4], toState1[4], stateDecay[4];
 
-    TwoSampleCoefficients (const HalfSpec& first, const HalfSpec& second) noexcept
+    TwoSampleCoefficients (const LaneFilter& first, const LaneFilter& second) noexcept
     {
         for (int lane = 0; lane < 4; ++lane)
         {
-            const HalfSpec& h = lane % 2 == 0 ? first : second;
+            const LaneFilter& h = lane % 2 == 0 ? first : second;
             const double k = h.filter.feedback;
             const double c = h.filter.input;
             const double a = h.scale * (h.highpass ? 1.0 - h.filter.direct : h.filter.direct);
@@ -167,11 +171,11 @@ struct FourLaneCoefficients
 {
     alignas (32) double direct[4], cross[4], fromState0[4], fromState1[4], offset[4], toState0[4], toState1[4], stateDecay[4];
 
-    explicit FourLaneCoefficients (const HalfSpec* lanes) noexcept
+    explicit FourLaneCoefficients (const LaneFilter* lanes) noexcept
     {
         for (int lane = 0; lane < 4; ++lane)
         {
-            const HalfSpec& h = lanes[lane];
+            const LaneFilter& h = lanes[lane];
             const double k = h.filter.feedback;
             const double c = h.filter.input;
             const double a = h.scale * (h.highpass ? 1.0 - h.filter.direct : h.filter.direct);
@@ -306,12 +310,12 @@ VANTIRO_AVX2 int stereoStepsAvx2 (TremoloKernelState& st, const float* lfo, cons
     // swapped, give [left, right, left, right], the input pair the output high-pass steps take:
     // lanes [left s, right s, left s+1, right s+1].
     const double d = st.depth;
-    const HalfSpec lanes[4] { { st.lfoLowpass, false, d, 1.0 - d },
+    const LaneFilter lanes[4] { { st.lfoLowpass, false, d, 1.0 - d },
                               { st.lfoLowpass, false, st.invertRight ? -d : d, st.invertRight ? 1.0 : 1.0 - d },
                               { st.inputHighpass, true, 1.0, 0.0 },
                               { st.inputHighpass, true, 1.0, 0.0 } };
     const FourLaneStep first { FourLaneCoefficients (lanes) };
-    const HalfSpec outputHalf { st.outputHighpass, true, gains == nullptr ? gain : 1.0, 0.0 };
+    const LaneFilter outputHalf { st.outputHighpass, true, gains == nullptr ? gain : 1.0, 0.0 };
     const TwoSampleStep output (TwoSampleCoefficients (outputHalf, outputHalf));
 
     __m256d sFirst = _mm256_setr_pd (st.lfoState, st.lfoState, st.inputStateLeft, st.inputStateRight);
@@ -376,8 +380,8 @@ VANTIRO_AVX2 int monoStepsAvx2 (TremoloKernelState& st, const float* lfo, const 
     // each other, so they share a two-sample step: lanes [gain s, input s, gain s+1, input s+1].
     // The output high-pass steps over four samples.
     const double d = st.depth;
-    const TwoSampleStep first (TwoSampleCoefficients (HalfSpec { st.lfoLowpass, false, d, 1.0 - d },
-                                                      HalfSpec { st.inputHighpass, true, 1.0, 0.0 }));
+    const TwoSampleStep first (TwoSampleCoefficients (LaneFilter { st.lfoLowpass, false, d, 1.0 - d },
+                                                      LaneFilter { st.inputHighpass, true, 1.0, 0.0 }));
     const FourSampleStep output (FourSampleCoefficients (st.outputHighpass, true, gains == nullptr ? gain : 1.0, 0.0));
 
     __m256d sFirst = _mm256_setr_pd (st.lfoState, st.inputStateLeft, st.lfoState, st.inputStateLeft);

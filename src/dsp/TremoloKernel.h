@@ -2,6 +2,11 @@
 
 #include "dsp/OnePoleFilter.h"
 
+/** The most samples one call of runTremoloStereo or runTremoloMono takes: the vector loops keep
+    their work on the stack.
+*/
+inline constexpr int tremoloKernelMaxSamples = 512;
+
 /** What the per-sample chain of a tremolo module needs from its filters, held in locals while a
     block runs: the LFO low-pass, the input and output high-passes, and the modulation depth.
 */
@@ -22,7 +27,8 @@ struct TremoloKernelState
 /** The per-sample chain for numSamples frames, in place: 33 Hz high-pass, times
     (1 - depth + depth * low-passed LFO) (the right channel with the inverted LFO when
     invertRight is set), 10 Hz high-pass, times the level gain. lfoValues holds the raw LFO
-    values; gains holds one gain per sample, or is null for the constant gain.
+    values; gains holds one gain per sample, or is null for the constant gain. At most
+    tremoloKernelMaxSamples per call.
 */
 void runTremoloStereo (TremoloKernelState& state, const float* lfoValues, const double* gains, double gain,
                        float* left, float* right, int numSamples) noexcept;
