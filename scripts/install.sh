@@ -20,3 +20,19 @@ cp "$artefacts/Standalone/VantiroQM5217" "$HOME/.local/bin/VantiroQM5217"
 cp "$build/vantiro-render" "$HOME/.local/bin/vantiro-render"
 
 echo "Installed: ~/.vst3/VantiroQM5217.vst3, ~/.vst/VantiroQM5217.so, ~/.lv2/VantiroQM5217.lv2, ~/.local/bin/VantiroQM5217, ~/.local/bin/vantiro-render"
+
+# The factory presets go into the preset folder; a file the user already has is never replaced.
+documents="$HOME/Documents"
+if [ -f "$HOME/.config/user-dirs.dirs" ]; then
+    configured=$(sed -n 's/^XDG_DOCUMENTS_DIR="\(.*\)"/\1/p' "$HOME/.config/user-dirs.dirs" | sed "s|\$HOME|$HOME|")
+    if [ -n "$configured" ] && [ -d "$configured" ]; then documents="$configured"; fi
+fi
+presets="$documents/Dravon/Presets/VantiroQM5217"
+mkdir -p "$presets"
+(cd "$here/resources/presets" && find . -name '*.dqmp' -print0) | while IFS= read -r -d '' preset; do
+    if [ ! -e "$presets/$preset" ]; then
+        mkdir -p "$(dirname "$presets/$preset")"
+        cp "$here/resources/presets/$preset" "$presets/$preset"
+    fi
+done
+echo "Factory presets: $presets"

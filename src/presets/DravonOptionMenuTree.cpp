@@ -1,0 +1,144 @@
+#include "DravonOptionMenuTree.h"
+
+#include "PresetLocations.h"
+
+namespace presets = vantiro::presets;
+
+DravonOptionMenuTree::DravonOptionMenuTree (const juce::String& componentName)
+    : juce::Label (componentName),
+      rootFolder (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory))
+{
+    setJustificationType (juce::Justification::centred);
+    setColour (textColourId, juce::Colours::white);
+    setEditable (false, false, false);
+}
+
+DravonOptionMenuTree::~DravonOptionMenuTree() = default;
+
+void DravonOptionMenuTree::setRootFolder (const juce::String& path) { rootFolder = juce::File (path); }
+
+void DravonOptionMenuTree::setSearchSubfolders (bool shouldSearch) { searchSubfolders = shouldSearch; }
+
+void DravonOptionMenuTree::setWildcard (const juce::String& pattern) { wildcard = pattern; }
+
+juce::String DravonOptionMenuTree::getCurrentFile() const { return currentFile; }
+
+int DravonOptionMenuTree::getCurrentItemId() const { return currentItemId; }
+
+int DravonOptionMenuTree::getNextItemId() const { return (int) library.items.size() + 1; }
+
+juce::String DravonOptionMenuTree::getItemPath (int index) const
+{
+    return juce::isPositiveAndBelow (index, (int) library.items.size()) ? library.items[(size_t) index].file.getFullPathName() : juce::String();
+}
+
+juce::String DravonOptionMenuTree::getItemName (int index) const
+{
+    return juce::isPositiveAndBelow (index, (int) library.items.size()) ? library.items[(size_t) index].name : juce::String();
+}
+
+juce::String DravonOptionMenuTree::relativePathOf (int itemId) const
+{
+    return presets::toStoredPath (rootFolder, library.items[(size_t) itemId - 1].file);
+}
+
+bool DravonOptionMenuTree::refreshMenu()
+{
+    library = presets::scanLibrary (rootFolder, wildcard, searchSubfolders);
+
+    if (const auto id = library.idOf (presets::resolve (rootFolder, currentFile)); id > 0)
+    {
+        currentItemId = id;
+        return true;
+    }
+
+    return false;
+}
+
+void DravonOptionMenuTree::setCurrentFile (const juce::String& path)
+{
+    currentFile = vantiro::toStoredForm (path);
+    currentFileIsItem = refreshMenu();
+
+    if (currentFileIsItem)
+        setText (getItemName (currentItemId - 1), juce::dontSendNotification);
+    else
+        setText (presets::resolve (rootFolder, currentFile).getFileNameWithoutExtension(), juce::dontSendNotification);
+}
+
+void DravonOptionMenuTree::selectItem (int itemId)
+{
+    if (itemId <= 0 || itemId >= getNextItemId())
+        return;
+
+    currentItemId = itemId;
+    currentFile = relativePathOf (itemId);
+    setText (getItemName (itemId - 1), juce::dontSendNotification);
+}
+
+void DravonOptionMenuTree::selectNextItem()
+{
+    selectItem (currentItemId < getNextItemId() - 1 ? currentItemId + 1 : 1);
+}
+
+void DravonOptionMenuTree::selectPreviousItem()
+{
+    selectItem (currentItemId > 1 ? currentItemId - 1 : getNextItemId() - 1);
+}
+
+juce::PopupMenu DravonOptionMenuTree::buildFolderMenu (const presets::LibraryFolder& folder) const
+{
+    juce::PopupMenu menu;
+
+    for (const auto& subfolder : folder.subfolders)
+    {
+        auto subMenu = buildFolderMenu (subfolder);
+        const auto hasEntries = subMenu.getNumItems() > 0;
+        menu.addSubMenu (subfolder.name, std::move (subMenu), hasEntries);
+    }
+
+    for (const auto id : folder.itemIds)
+        menu.addItem (id, library.items[(size_t) id - 1].file.getFileName(), true, id == currentItemId);
+
+    return menu;
+}
+
+juce::PopupMenu DravonOptionMenuTree::buildPopupMenu() const { return buildFolderMenu (library.root); }
+
+void DravonOptionMenuTree::mouseDown (const juce::MouseEvent&)
+{
+    refreshMenu();
+    auto menu = buildPopupMenu();
+
+    if (menu.getNumItems() == 0)
+        return;
+
+    // Plug-ins run without modal loops: the choice arrives in the callback.
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
+                        [safeThis = juce::WeakReference<DravonOptionMenuTree> (this)] (int result)
+                        {
+                            if (safeThis != nullptr)
+                                safeThis->handleMenuChoice (result);
+                        });
+}
+
+void DravonOptionMenuTree::handleMenuChoice (int itemId)
+{
+    if (itemId <= 0 || itemId >= getNextItemId())
+        return;
+
+    currentItemId = itemId;
+    currentFile = relativePathOf (itemId);
+
+    if (currentFile != lastChosenFile)
+    {
+        callChangeListeners();
+        lastChosenFile = currentFile;
+        setText (getItemName (itemId - 1), juce::dontSendNotification);
+    }
+    else
+    {
+        // The same file again: only a changed text (say, the modified marker) reloads it.
+        setText (getItemName (itemId - 1), juce::sendNotificationSync);
+    }
+}

@@ -1,0 +1,396 @@
+#include "core/ParameterTable.h"
+#include "core/PatchDocument.h"
+#include "core/VantiroQM5217AudioProcessor.h"
+#include "presets/DravonPresetMenu.h"
+#include "presets/PresetLibrary.h"
+#include "presets/PresetLocations.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace params = vantiro::parameters;
+namespace presets = vantiro::presets;
+
+namespace
+{
+/** A scratch documents folder: HOME points at it for the test's lifetime. */
+class PresetFolder : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        home = juce::File::createTempFile ("vantiro-home");
+        ASSERT_TRUE (home.createDirectory());
+        previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        root = vantiro::presetFolder();
+        ASSERT_TRUE (root.isAChildOf (home)) << root.getFullPathName();
+    }
+
+    void TearDown() override
+    {
+        setenv ("HOME", previousHome.toRawUTF8(), 1);
+        home.deleteRecursively();
+    }
+
+    /** Writes a preset with the given depth (and product, version) at a path below the root. */
+    juce::File addPreset (const juce::String& relative, float depth = 0.5f, const char* product = vantiro::patch::productId, const char* version = "1.0")
+    {
+        VantiroQM5217AudioProcessor source;
+        source.setParameter (params::depth, depth);
+        juce::XmlElement document (vantiro::patch::rootTag);
+        source.writePatch (document, true);
+        auto* properties = document.getChildByName ("Properties");
+        properties->setAttribute ("deviceProductID", product);
+        properties->setAttribute ("presetVersion", version);
+
+        const auto file = root.getChildFile (relative);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (vantiro::patch::toPresetFileText (document));
+        return file;
+    }
+
+    juce::File home, root;
+    juce::String previousHome;
+};
+
+juce::StringArray namesInOrder (const presets::Library& library)
+{
+    juce::StringArray names;
+    for (const auto& item : library.items)
+        names.add (item.name);
+    return names;
+}
+
+/** The same order as a sorted listing, whatever order the file system lists in. */
+juce::StringArray sorted (juce::StringArray names)
+{
+    names.sort (false);
+    return names;
+}
+} // namespace
+
+TEST_F (PresetFolder, LivesInTheDocumentsFolder)
+{
+    EXPECT_TRUE (root.getFullPathName().endsWith ("Dravon/Presets/VantiroQM5217"));
+    EXPECT_TRUE (vantiro::userManualFile().getFullPathName().endsWith ("Dravon/User Manuals/VantiroQM5217 Manual.pdf"));
+
+    EXPECT_FALSE (root.exists()) << "nothing creates it but a save";
+    presets::ensurePresetFolder();
+    EXPECT_TRUE (root.isDirectory());
+}
+
+TEST_F (PresetFolder, LibraryOrderIsSubfoldersFirstThenFiles)
+{
+    addPreset ("Warm.dqmp");
+    addPreset ("Wide.dqmp");
+    addPreset ("Slow/Deep.dqmp");
+    addPreset ("Slow/Deeper/Abyss.dqmp");
+    addPreset (".Hidden.dqmp");
+    root.getChildFile ("Note.txt").replaceWithText ("not a preset");
+    root.getChildFile ("Empty").createDirectory();
+
+    const auto library = presets::scanLibrary (root);
+    const auto names = namesInOrder (library);
+
+    // Sub-folders come before the folder's own files, deepest first.
+    EXPECT_EQ (names[0], "Abyss");
+    EXPECT_EQ (names[1], "Deep");
+    EXPECT_EQ (sorted ({ names[2], names[3], names[4] }), sorted ({ ".Hidden", "Warm", "Wide" }));
+    EXPECT_EQ (names.size(), 5) << "Note.txt is no item; the hidden preset is";
+    EXPECT_EQ (library.idOf (root.getChildFile ("Slow/Deep.dqmp")), 2);
+    EXPECT_EQ (library.idOf (root.getChildFile ("Note.txt")), 0);
+
+    EXPECT_EQ (namesInOrder (presets::scanLibrary (root, presets::wildcard, false)).size(), 3) << "without sub-folders";
+    EXPECT_TRUE (presets::scanLibrary (home.getChildFile ("missing")).items.empty());
+}
+
+TEST_F (PresetFolder, PathsResolveAndStoreInTheDocumentForm)
+{
+    EXPECT_EQ (presets::resolve (root, "Slow\\Deep.dqmp"), root.getChildFile ("Slow").getChildFile ("Deep.dqmp"));
+    EXPECT_EQ (presets::resolve (root, "Slow/Deep.dqmp"), root.getChildFile ("Slow/Deep.dqmp"));
+    EXPECT_EQ (presets::toStoredPath (root, root.getChildFile ("Slow/Deep.dqmp")), "Slow\\Deep.dqmp");
+    EXPECT_EQ (presets::toStoredPath (root, home.getChildFile ("x.dqmp")), home.getChildFile ("x.dqmp").getFullPathName());
+
+    EXPECT_TRUE (presets::isInside (root, root.getChildFile ("a/b.dqmp")));
+    EXPECT_FALSE (presets::isInside (root, presets::resolve (root, "..\\..\\escape.dqmp")));
+    EXPECT_FALSE (presets::isInside (root, presets::resolve (root, "/etc/passwd")));
+    EXPECT_FALSE (presets::isInside (root, root.getSiblingFile ("VantiroQM5217 Extra").getChildFile ("a.dqmp")));
+}
+
+TEST_F (PresetFolder, LoadGivesResultCodesAndReportsWhatCannotBeUsed)
+{
+    addPreset ("Good.dqmp", 0.9f);
+    addPreset ("Newer.dqmp", 0.8f, vantiro::patch::productId, "1.5");
+    addPreset ("Other.dqmp", 0.7f, "com.dravon.Other");
+    root.getChildFile ("Broken.dqmp").replaceWithText ("<dravonPatch><Prop");
+    root.getChildFile ("Folder.dqmp").createDirectory();
+    root.getChildFile ("Huge.dqmp").replaceWithText (juce::String::repeatedString ("<x/>", 300000));
+    ::mkfifo (root.getChildFile ("Pipe.dqmp").getFullPathName().toRawUTF8(), 0600);
+    addPreset ("../Outside.dqmp", 0.1f);
+
+    struct Row
+    {
+        const char* path;
+        int result;
+        float depth;
+        bool problem;
+    };
+
+    const Row table[] = {
+        { "Good.dqmp", 1, 0.9f, false },  { "Newer.dqmp", 4, 0.8f, false }, { "Other.dqmp", 2, 0.5f, true },
+        { "Broken.dqmp", 0, 0.5f, true }, { "Folder.dqmp", 0, 0.5f, true }, { "Missing.dqmp", 0, 0.5f, true },
+        { "Huge.dqmp", 0, 0.5f, true },   { "Pipe.dqmp", 0, 0.5f, true },   { "..\\Outside.dqmp", 0, 0.5f, true },
+        { "", 0, 0.5f, true },
+    };
+
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE (row.path);
+        VantiroQM5217AudioProcessor processor;
+        const auto outcome = presets::loadPreset (processor, root, row.path);
+        EXPECT_EQ (outcome.result, row.result);
+        EXPECT_FLOAT_EQ (processor.getParameter (params::depth), row.depth);
+        EXPECT_EQ (outcome.problem.isNotEmpty(), row.problem) << outcome.problem;
+    }
+}
+
+TEST_F (PresetFolder, SaveWritesInsideTheFolderOnlyAndKeepsOldFilesOnFailure)
+{
+    VantiroQM5217AudioProcessor processor;
+    processor.setParameter (params::depth, 0.3f);
+
+    EXPECT_EQ (presets::savePreset (processor, root, root.getChildFile ("New/Deep.dqmp")), "");
+    EXPECT_TRUE (root.getChildFile ("New/Deep.dqmp").existsAsFile());
+
+    const auto outside = home.getChildFile ("escape.dqmp");
+    EXPECT_NE (presets::savePreset (processor, root, presets::resolve (root, "..\\..\\escape.dqmp")), "");
+    EXPECT_FALSE (outside.exists());
+
+    // A link inside the folder that leads out of it is refused too.
+    outside.replaceWithText ("keep");
+    ASSERT_TRUE (outside.createSymbolicLink (root.getChildFile ("Link.dqmp"), true));
+    EXPECT_NE (presets::savePreset (processor, root, root.getChildFile ("Link.dqmp")), "");
+    EXPECT_EQ (outside.loadFileAsString(), "keep");
+
+    // A folder that cannot be written: the error is reported and the old preset survives.
+    const auto locked = root.getChildFile ("Locked");
+    addPreset ("Locked/Keep.dqmp", 0.9f);
+    const auto before = locked.getChildFile ("Keep.dqmp").loadFileAsString();
+    ASSERT_TRUE (locked.setReadOnly (true));
+    if (::geteuid() != 0) // root writes anywhere
+    {
+        EXPECT_NE (presets::savePreset (processor, root, locked.getChildFile ("Keep.dqmp")), "");
+    }
+    locked.setReadOnly (false);
+    EXPECT_TRUE (locked.getChildFile ("Keep.dqmp").existsAsFile());
+    if (::geteuid() != 0)
+    {
+        EXPECT_EQ (locked.getChildFile ("Keep.dqmp").loadFileAsString(), before);
+    }
+}
+
+TEST_F (PresetFolder, NewerVersionMessage)
+{
+    EXPECT_EQ (presets::newerVersionMessage ("Slow\\Deep.dqmp"),
+               "\"Slow\\Deep.dqmp\"\nwas made using a newer version of Vantiro QM5217.\n"
+               "To use this preset correctly, please install the newest version from: https://www.dravon-audio.com/downloads");
+}
+
+TEST_F (PresetFolder, ProgramNamesComeFromThePresetPaths)
+{
+    VantiroQM5217AudioProcessor processor;
+    EXPECT_EQ (processor.getProgramName (0), "Init");
+    processor.setPresetPath ("Slow\\Deep.dqmp");
+    EXPECT_EQ (processor.getProgramName (0), "Deep");
+    EXPECT_EQ (processor.getProgramName (1), "Init");
+}
+
+//==============================================================================
+TEST_F (PresetFolder, MenuStepsThroughTheLibraryWithWrapAround)
+{
+    addPreset ("Warm.dqmp");
+    addPreset ("Slow/Deep.dqmp");
+
+    DravonPresetMenu menu ("presetMenu_");
+    menu.setRootFolder (root.getFullPathName());
+    menu.setWildcard (presets::wildcard);
+    menu.setCurrentFile ("Slow/Deep.dqmp");
+
+    EXPECT_EQ (menu.getCurrentFile(), "Slow\\Deep.dqmp");
+    EXPECT_EQ (menu.getCurrentItemId(), 1);
+    EXPECT_EQ (menu.getText(), "Deep");
+    EXPECT_FALSE (menu.isModified());
+    EXPECT_EQ (menu.getNextItemId(), 3);
+
+    menu.selectNextItem();
+    EXPECT_EQ (menu.getText(), "Warm");
+    EXPECT_EQ (menu.getCurrentFile(), "Warm.dqmp");
+    menu.selectNextItem();
+    EXPECT_EQ (menu.getCurrentItemId(), 1) << "wraps to the first";
+    menu.selectPreviousItem();
+    EXPECT_EQ (menu.getCurrentItemId(), 2) << "wraps to the last";
+
+    menu.setCurrentFile ("Init.dqmp");
+    EXPECT_EQ (menu.getText(), "Init*") << "not in the library";
+    EXPECT_TRUE (menu.isModified());
+    menu.markModified();
+    EXPECT_EQ (menu.getText(), "Init*") << "the marker is added once";
+
+    EXPECT_EQ (menu.getItemPath (5), "");
+    EXPECT_EQ (menu.getItemName (-1), "");
+    menu.selectItem (7);
+    EXPECT_EQ (menu.getText(), "Init*") << "an unknown ID changes nothing";
+}
+
+TEST_F (PresetFolder, MenuWithoutItemsChangesNothing)
+{
+    DravonPresetMenu menu ("presetMenu_");
+    menu.setRootFolder (root.getFullPathName());
+    menu.setWildcard (presets::wildcard);
+    menu.setCurrentFile ("Init.dqmp");
+    menu.selectNextItem();
+    menu.selectPreviousItem();
+    EXPECT_EQ (menu.getText(), "Init*");
+    EXPECT_EQ (menu.getCurrentItemId(), 0);
+    EXPECT_EQ (menu.buildPopupMenu().getNumItems(), 0);
+}
+
+TEST_F (PresetFolder, PopupTreeHasOneSubMenuPerFolderWithEmptyOnesGreyed)
+{
+    addPreset ("Warm.dqmp");
+    addPreset ("Slow/Deep.dqmp");
+    root.getChildFile ("Empty").createDirectory();
+    root.getChildFile ("Outer/Inner").createDirectory();
+
+    DravonPresetMenu menu ("presetMenu_");
+    menu.setRootFolder (root.getFullPathName());
+    menu.setWildcard (presets::wildcard);
+    menu.setCurrentFile ("Warm.dqmp");
+
+    std::map<juce::String, bool> subMenus;
+    juce::StringArray items;
+    const auto popup = menu.buildPopupMenu();
+    for (juce::PopupMenu::MenuItemIterator it (popup); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.subMenu != nullptr)
+            subMenus[item.text] = item.isEnabled;
+        else
+            items.add (item.text + (item.isTicked ? " (ticked)" : ""));
+    }
+
+    EXPECT_EQ (subMenus.size(), 3u);
+    EXPECT_TRUE (subMenus["Slow"]);
+    EXPECT_FALSE (subMenus["Empty"]);
+    EXPECT_TRUE (subMenus["Outer"]) << "it holds a (greyed) sub-folder";
+    EXPECT_EQ (items, juce::StringArray ({ "Warm.dqmp (ticked)" }));
+}
+
+TEST_F (PresetFolder, MenuChoicesTellListenersOnlyWhenSomethingChanges)
+{
+    struct Listener : juce::Label::Listener
+    {
+        void labelTextChanged (juce::Label*) override { ++calls; }
+        int calls = 0;
+    };
+
+    addPreset ("Warm.dqmp");
+    addPreset ("Wide.dqmp");
+    DravonPresetMenu menu ("presetMenu_");
+    Listener listener;
+    menu.addListener (&listener);
+    menu.setRootFolder (root.getFullPathName());
+    menu.setWildcard (presets::wildcard);
+    menu.setCurrentFile ("Warm.dqmp");
+    const auto warm = menu.getCurrentItemId();
+
+    menu.handleMenuChoice (warm);
+    EXPECT_EQ (listener.calls, 1) << "a first choice";
+    menu.handleMenuChoice (warm);
+    EXPECT_EQ (listener.calls, 1) << "the same again changes nothing";
+    menu.markModified();
+    menu.handleMenuChoice (warm);
+    EXPECT_EQ (listener.calls, 2) << "re-choosing a modified preset reloads it";
+    EXPECT_FALSE (menu.isModified());
+    menu.handleMenuChoice (0);
+    EXPECT_EQ (listener.calls, 2) << "a dismissed menu";
+
+    menu.removeListener (&listener);
+}
+
+TEST_F (PresetFolder, MenuLoadSaveAndCompare)
+{
+    addPreset ("Warm.dqmp", 0.9f);
+    root.getChildFile ("Broken.dqmp").replaceWithText ("nothing");
+
+    VantiroQM5217AudioProcessor processor;
+    DravonPresetMenu menu ("presetMenu_");
+    juce::StringArray problems;
+    menu.onProblem = [&] (const juce::String& problem) { problems.add (problem); };
+    menu.setRootFolder (root.getFullPathName());
+    menu.setWildcard (presets::wildcard);
+
+    menu.setCurrentFile ("Warm.dqmp");
+    EXPECT_EQ (menu.loadPreset (processor, "Warm.dqmp"), 1);
+    menu.checkModified (processor);
+    EXPECT_FALSE (menu.isModified());
+    processor.setParameter (params::depth, 0.2f);
+    menu.checkModified (processor);
+    EXPECT_EQ (menu.getText(), "Warm*");
+
+    // Saving under a full path inside the folder stores the relative path and shows the name.
+    EXPECT_TRUE (menu.savePreset (processor, root.getChildFile ("Slow/Deep.dqmp").getFullPathName()));
+    EXPECT_EQ (menu.getCurrentFile(), "Slow\\Deep.dqmp");
+    EXPECT_EQ (menu.getText(), "Deep");
+    EXPECT_TRUE (problems.isEmpty());
+
+    menu.setCurrentFile ("Broken.dqmp");
+    EXPECT_EQ (menu.loadPreset (processor, "Broken.dqmp"), 0);
+    EXPECT_EQ (problems.size(), 1);
+    EXPECT_TRUE (menu.getText().endsWith ("*")) << "a failed load never looks loaded";
+    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.2f);
+
+    EXPECT_FALSE (menu.savePreset (processor, "..\\..\\..\\escape.dqmp"));
+    EXPECT_EQ (problems.size(), 2);
+}
+
+TEST (FactoryPresets, EveryPresetLoadsAndPlays)
+{
+    const juce::File bank (VANTIRO_FACTORY_PRESETS);
+    const auto library = presets::scanLibrary (bank);
+    ASSERT_GE (library.items.size(), 16u);
+
+    for (const auto& item : library.items)
+    {
+        SCOPED_TRACE (item.file.getFullPathName().toStdString());
+        VantiroQM5217AudioProcessor processor;
+        const auto outcome = presets::loadPreset (processor, bank, presets::toStoredPath (bank, item.file));
+        ASSERT_EQ (outcome.result, vantiro::patch::presetApplied) << outcome.problem;
+        EXPECT_FALSE (presets::differsFromPreset (processor, bank, presets::toStoredPath (bank, item.file)));
+
+        processor.prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> audio (2, 512);
+        juce::MidiBuffer midi;
+        double energy = 0.0;
+        for (int block = 0; block < 188; ++block)
+        {
+            for (int i = 0; i < 512; ++i)
+            {
+                audio.setSample (0, i, 0.5f * std::sin ((float) (block * 512 + i) * 0.03f));
+                audio.setSample (1, i, audio.getSample (0, i));
+            }
+
+            processor.processBlock (audio, midi);
+            for (int i = 0; i < 512; ++i)
+            {
+                ASSERT_TRUE (std::isfinite (audio.getSample (0, i)));
+                ASSERT_LE (std::abs (audio.getSample (1, i)), 1.0f);
+                energy += audio.getSample (0, i) * audio.getSample (0, i);
+            }
+        }
+
+        EXPECT_GT (energy, 100.0) << "every preset lets sound through";
+    }
+}
