@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** A momentary button drawn from a two-frame strip: frame 0 at rest, frame 1 while held.
+    Without an image it draws nothing and serves as an invisible click area.
+*/
+class Dravon2StateKickButton : public juce::Button
+{
+public:
+    explicit Dravon2StateKickButton (const juce::String& componentName);
+
+    void setImage (const juce::Image& strip);
+
+    [[nodiscard]] int getFrameWidth() const noexcept { return frameWidth; }
+    [[nodiscard]] int getFrameHeight() const noexcept { return frameHeight; }
+
+protected:
+    void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
+
+private:
+    juce::Image stripImage;
+    int frameWidth = 0;
+    int frameHeight = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Dravon2StateKickButton)
+};
