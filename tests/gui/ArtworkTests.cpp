@@ -1,0 +1,267 @@
+// The embedded artwork: every image the editor and its panels load, with the sizes and frame
+// counts they are cut by, and the placement rules that make the pieces fit together.
+#include "BinaryData.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cmath>
+#include <map>
+
+namespace
+{
+struct Expected
+{
+    int width;
+    int frameHeight;
+    int frames;
+};
+
+const std::map<juce::String, Expected>& expectedImages()
+{
+    static const std::map<juce::String, Expected> table {
+        { "pedal_background_325x454.png",          { 325, 454, 1 } },
+        { "knob_73x72_101frames.png",              { 73, 72, 101 } },
+        { "knob_sync_73x72_19frames.png",          { 73, 72, 19 } },
+        { "lever_48x80_3frames.png",               { 48, 80, 3 } },
+        { "footswitch_90x99_4frames.png",          { 90, 99, 4 } },
+        { "plate_file_58x26_2frames.png",          { 58, 26, 2 } },
+        { "plate_arrow_left_29x26_2frames.png",    { 29, 26, 2 } },
+        { "plate_arrow_right_29x26_2frames.png",   { 29, 26, 2 } },
+        { "switch_ab_62x23_2frames.png",           { 62, 23, 2 } },
+        { "plate_copy_a_to_b_75x25_2frames.png",   { 75, 25, 2 } },
+        { "plate_copy_b_to_a_75x25_2frames.png",   { 75, 25, 2 } },
+        { "plate_stereo_54x22_2frames.png",        { 54, 22, 2 } },
+        { "plate_sync_54x22_2frames.png",          { 54, 22, 2 } },
+        { "panel_browser_background_325x454.png",  { 325, 454, 1 } },
+        { "panel_caption_save_as_325x454.png",     { 325, 454, 1 } },
+        { "panel_caption_load_325x454.png",        { 325, 454, 1 } },
+        { "panel_alert_background_325x454.png",    { 325, 454, 1 } },
+        { "button_ok_132x51_2frames.png",          { 132, 51, 2 } },
+        { "button_cancel_132x51_2frames.png",      { 132, 51, 2 } },
+        { "button_save_132x51_2frames.png",        { 132, 51, 2 } },
+        { "button_new_folder_132x51_2frames.png",  { 132, 51, 2 } },
+        { "button_overwrite_132x51_2frames.png",   { 132, 51, 2 } },
+        { "icon_warning_325x454.png",              { 325, 454, 1 } },
+        { "icon_success_325x454.png",              { 325, 454, 1 } },
+        { "icon_error_325x454.png",                { 325, 454, 1 } },
+        { "about_325x455.png",                     { 325, 455, 1 } },
+    };
+    return table;
+}
+
+juce::Image load (const juce::String& fileName)
+{
+    for (int i = 0; i < VantiroImages::namedResourceListSize; ++i)
+    {
+        if (fileName == VantiroImages::originalFilenames[i])
+        {
+            int size = 0;
+            const auto* data = VantiroImages::getNamedResource (VantiroImages::namedResourceList[i], size);
+            return juce::ImageCache::getFromMemory (data, size);
+        }
+    }
+
+    return {};
+}
+
+juce::Image frameOf (const juce::Image& strip, int frames, int frame)
+{
+    const auto h = strip.getHeight() / frames;
+    return strip.getClippedImage ({ 0, frame * h, strip.getWidth(), h });
+}
+
+bool isCream (juce::Colour c)
+{
+    return c.getAlpha() > 200 && c.getRed() > 200 && c.getGreen() > 185 && c.getBlue() > 140;
+}
+
+/** Largest difference of any channel between two same-sized images. */
+int maxDifference (const juce::Image& a, const juce::Image& b)
+{
+    int worst = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            worst = std::max ({ worst, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
+        }
+
+    return worst;
+}
+
+bool transparentOutside (const juce::Image& image, juce::Rectangle<int> area)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (! area.contains (x, y) && image.getPixelAt (x, y).getAlpha() != 0)
+                return false;
+
+    return true;
+}
+} // namespace
+
+TEST (Artwork, EveryImageHasTheSizeAndFrameCountItIsCutBy)
+{
+    ASSERT_EQ (VantiroImages::namedResourceListSize, static_cast<int> (expectedImages().size()))
+        << "an embedded image is missing, or one is not described here";
+
+    for (const auto& [name, expected] : expectedImages())
+    {
+        SCOPED_TRACE (name);
+        const auto image = load (name);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), expected.width);
+        EXPECT_EQ (image.getHeight(), expected.frameHeight * expected.frames);
+        EXPECT_TRUE (image.hasAlphaChannel());
+    }
+}
+
+TEST (Artwork, BackgroundAndAboutPictureAreOpaque)
+{
+    for (const auto* name : { "pedal_background_325x454.png", "about_325x455.png", "panel_browser_background_325x454.png" })
+    {
+        SCOPED_TRACE (name);
+        const auto image = load (name);
+        bool opaque = true;
+        for (int y = 0; y < image.getHeight() && opaque; ++y)
+            for (int x = 0; x < image.getWidth() && opaque; ++x)
+                opaque = image.getPixelAt (x, y).getAlpha() == 255;
+
+        EXPECT_TRUE (opaque);
+    }
+}
+
+// Overlays drawn over the whole editor keep everything outside their area see-through.
+TEST (Artwork, OverlaysAreTransparentOutsideTheirAreas)
+{
+    const std::pair<const char*, juce::Rectangle<int>> cases[] {
+        { "panel_alert_background_325x454.png", { 0, 84, 325, 294 } },
+        { "icon_warning_325x454.png", { 141, 114, 44, 39 } },
+        { "icon_success_325x454.png", { 142, 115, 41, 41 } },
+        { "icon_error_325x454.png", { 142, 115, 41, 41 } },
+        { "panel_caption_save_as_325x454.png", { 0, 0, 325, 50 } },
+        { "panel_caption_load_325x454.png", { 0, 0, 325, 50 } },
+    };
+
+    for (const auto& [name, area] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto image = load (name);
+        EXPECT_TRUE (transparentOutside (image, area));
+        EXPECT_FALSE (transparentOutside (image, {}));  // and something is drawn inside
+    }
+
+    const auto alert = load ("panel_alert_background_325x454.png");
+    EXPECT_EQ (alert.getPixelAt (0, 84).getAlpha(), 255);
+    EXPECT_EQ (alert.getPixelAt (324, 377).getAlpha(), 255);
+}
+
+// The knob's pointer runs from seven o'clock (frame 0) over twelve (the middle frame) to five
+// o'clock (the last): sample the cream mark on the skirt at each of those angles.
+TEST (Artwork, KnobPointerTurnsFromSevenToFiveOClock)
+{
+    constexpr float pi = juce::MathConstants<float>::pi;
+
+    for (const auto& [name, frames] : { std::pair { "knob_73x72_101frames.png", 101 }, std::pair { "knob_sync_73x72_19frames.png", 19 } })
+    {
+        SCOPED_TRACE (name);
+        const auto strip = load (name);
+        const auto markAt = [] (const juce::Image& frame, float angle)
+        {
+            const auto x = static_cast<int> (36.5f + 23.5f * std::sin (angle));
+            const auto y = static_cast<int> (36.0f - 23.5f * std::cos (angle));
+
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (isCream (frame.getPixelAt (x + dx, y + dy)))
+                        return true;
+
+            return false;
+        };
+
+        const auto first = frameOf (strip, frames, 0);
+        const auto middle = frameOf (strip, frames, frames / 2);
+        const auto last = frameOf (strip, frames, frames - 1);
+        EXPECT_TRUE (markAt (first, -pi * 5.0f / 6.0f));
+        EXPECT_FALSE (markAt (first, pi * 5.0f / 6.0f));
+        EXPECT_TRUE (markAt (middle, 0.0f));
+        EXPECT_TRUE (markAt (last, pi * 5.0f / 6.0f));
+        EXPECT_FALSE (markAt (last, -pi * 5.0f / 6.0f));
+
+        // Every step moves the knob, and outside the knob the frame is see-through.
+        for (int k = 1; k < frames; ++k)
+            EXPECT_GT (maxDifference (frameOf (strip, frames, k - 1), frameOf (strip, frames, k)), 20) << "frame " << k;
+
+        EXPECT_EQ (first.getPixelAt (0, 0).getAlpha(), 0);
+        EXPECT_EQ (first.getPixelAt (72, 71).getAlpha(), 0);
+    }
+}
+
+TEST (Artwork, LedsLightInTheirOnFrames)
+{
+    struct Case
+    {
+        const char* name;
+        int frames;
+        juce::Point<int> led;
+        std::vector<bool> lit;
+    };
+
+    const Case cases[] {
+        { "footswitch_90x99_4frames.png", 4, { 45, 13 }, { false, false, true, true } },
+        { "plate_stereo_54x22_2frames.png", 2, { 9, 11 }, { false, true } },
+        { "plate_sync_54x22_2frames.png", 2, { 9, 11 }, { false, true } },
+    };
+
+    for (const auto& c : cases)
+        for (int k = 0; k < c.frames; ++k)
+        {
+            const auto red = frameOf (load (c.name), c.frames, k).getPixelAt (c.led.x, c.led.y + 1).getRed();
+            EXPECT_EQ (red > 200, c.lit[static_cast<size_t> (k)]) << c.name << " frame " << k << " red " << red;
+        }
+}
+
+// The background paints each knob as its middle frame would, so a strip drawn at the editor's
+// bounds must land on it: any offset shows up as a large difference.
+TEST (Artwork, BackgroundKnobsSitExactlyUnderTheKnobBounds)
+{
+    const auto background = load ("pedal_background_325x454.png");
+    const auto knob = frameOf (load ("knob_73x72_101frames.png"), 101, 50);
+
+    for (const auto& bounds : { juce::Rectangle<int> (14, 126, 73, 72), juce::Rectangle<int> (68, 225, 73, 72),
+                                juce::Rectangle<int> (180, 225, 73, 72), juce::Rectangle<int> (237, 126, 73, 72) })
+    {
+        SCOPED_TRACE (bounds.toString());
+        const auto under = background.getClippedImage (bounds).createCopy();
+        auto composed = under.createCopy();
+        {
+            juce::Graphics g (composed);
+            g.drawImageAt (knob, 0, 0);
+        }
+        EXPECT_LE (maxDifference (under, composed), 24);
+    }
+}
+
+// The type captions are printed inside the invisible buttons that select them.
+TEST (Artwork, TypeCaptionsSitInsideTheirClickAreas)
+{
+    const auto background = load ("pedal_background_325x454.png");
+
+    for (const auto& area : { juce::Rectangle<int> (160, 135, 25, 10), juce::Rectangle<int> (160, 154, 46, 10),
+                              juce::Rectangle<int> (160, 172, 55, 10) })
+    {
+        SCOPED_TRACE (area.toString());
+        int inside = 0, around = 0;
+
+        for (int y = area.getY() - 4; y < area.getBottom() + 4; ++y)
+            for (int x = area.getX() - 4; x < area.getRight(); ++x)
+                if (isCream (background.getPixelAt (x, y)))
+                    ++(area.contains (x, y) ? inside : around);
+
+        EXPECT_GT (inside, 15);
+        EXPECT_EQ (around, 0);
+    }
+}
