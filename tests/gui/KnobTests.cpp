@@ -38,7 +38,12 @@ TEST_P (KnobFrames, HundredAndOneFrameKnobShowsTheRoundedUpFrame)
 
 INSTANTIATE_TEST_SUITE_P (Table, KnobFrames, testing::Values (
     KnobFrameCase { 0.0, 0 }, KnobFrameCase { 0.001, 1 }, KnobFrameCase { 0.01, 1 }, KnobFrameCase { 0.0101, 2 },
-    KnobFrameCase { 0.5, 50 }, KnobFrameCase { 0.99, 99 }, KnobFrameCase { 0.995, 100 }, KnobFrameCase { 1.0, 100 }));
+    KnobFrameCase { 0.5, 50 }, KnobFrameCase { 0.99, 99 }, KnobFrameCase { 0.995, 100 }, KnobFrameCase { 1.0, 100 }),
+    [] (const testing::TestParamInfo<KnobFrameCase>& info)
+    {
+        return "Value" + juce::String (info.param.value, 4).replaceCharacter ('.', '_').toStdString()
+               + "Frame" + std::to_string (info.param.frame);
+    });
 
 TEST (DravonKnob, IsAContinuousVerticalDragKnobWithoutTextBox)
 {
