@@ -71,7 +71,9 @@ int main (int argc, char** argv)
                      && Canvas::writePng (ContactSheet::strips (lookup), proofs.getChildFile ("proof_strips.png"))
                      && Canvas::writePng (ContactSheet::panels (lookup), proofs.getChildFile ("proof_panels.png"))
                      && Canvas::writePng (ContactSheet::zoomed (ContactSheet::pedal (lookup).getClippedImage ({ 0, 0, 325, 455 }), 2),
-                                          proofs.getChildFile ("proof_pedal_2x.png"));
+                                          proofs.getChildFile ("proof_pedal_2x.png"))
+                     && Canvas::writePng (ContactSheet::zoomed (ContactSheet::pedal (lookup).getClippedImage ({ 0, 120, 325, 200 }), 4),
+                                          proofs.getChildFile ("proof_controls_4x.png"));
         return ok ? 0 : 1;
     }
 
