@@ -1,0 +1,39 @@
+#pragma once
+
+#include "BenchSubject.h"
+
+#include <vector>
+
+/** The signal every subject processes: a stereo pair of tones with a little noise, and its
+    mono mix for mono plug-ins. Its length is a whole number of the largest block.
+*/
+struct TestSignal
+{
+    std::vector<float> left, right, mono;
+
+    static TestSignal make (double seconds, double sampleRate, int largestBlock);
+    int frames() const noexcept    { return static_cast<int> (left.size()); }
+};
+
+/** What the host saw over the repetitions of one case. */
+struct RunReport
+{
+    bool nonFinite = false;    // an output sample was NaN or infinite
+    bool silent = true;        // every output sample was zero
+    long blocks = 0;
+    long preempted = 0;        // blocks left out: the scheduler took the CPU away during run
+    long waited = 0;           // blocks whose run call gave up the CPU itself (a lock or system call)
+};
+
+/** The median cost of reading the clock twice in a row, in ns: subtracted from every timed call. */
+double clockOverheadNs();
+
+/** Runs the whole signal through the subject in blocks of blockSize after warmUpFrames of it,
+    timing each run call alone. Returns ns per frame over the blocks that ran undisturbed: a
+    block during which the thread was preempted measures the other process, not the plug-in.
+    Returns NaN if no block ran undisturbed.
+*/
+double timeRepetition (BenchSubject& subject, const TestSignal& signal, int blockSize, int warmUpFrames,
+                       double clockOverhead, RunReport& report);
+
+double median (std::vector<double> values);
