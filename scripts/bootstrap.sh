@@ -17,6 +17,8 @@ packages=(
     liblilv-dev lilv-utils
     # fonts for the editor's text and the generated artwork
     fonts-dejavu-core
+    # peer plug-ins for the benchmark
+    calf-plugins guitarix-lv2
 )
 
 missing=()
