@@ -353,7 +353,8 @@ int main (int argc, char** argv)
                  sampleRate, options->repetitions, signal.frames() / sampleRate);
     std::printf ("(after a warm-up round; clock overhead of %.1f ns per call subtracted; %ld of %ld blocks left out as preempted)\n",
                  clockOverhead, preempted, blocks);
-    std::printf ("ours: %s\n", bundle.empty() ? "-" : bundle.c_str());
+    const auto* ours = world.find (ourUri);
+    std::printf ("ours: %s\n", ours != nullptr ? PluginWorld::bundleFolderOf (ours).c_str() : "-");
     std::printf ("load average (1 min) before %s, after %s, on %u CPUs\n\n", loadBefore.c_str(), loadAverage().c_str(),
                  std::thread::hardware_concurrency());
 
