@@ -322,7 +322,6 @@ int main (int argc, char** argv)
 
     const auto signal = TestSignal::make (options->seconds, sampleRate, blockSizes.back());
     const int warmUpFrames = static_cast<int> (0.05 * sampleRate);
-    const double clockOverhead = clockOverheadNs();
     const auto loadBefore = loadAverage();
 
     // Round 0 warms every case up and is not counted.
@@ -333,13 +332,14 @@ int main (int argc, char** argv)
                 {
                     RunReport warmUp;
                     auto& report = round > 0 ? row.reports[b] : warmUp;
-                    const double ns = timeRepetition (*row.subjects[b], signal, blockSizes[b], warmUpFrames, clockOverhead, report);
+                    const double ns = timeRepetition (*row.subjects[b], signal, blockSizes[b], warmUpFrames, report);
 
                     if (round > 0 && ! std::isnan (ns))
                         row.samples[b].push_back (ns);
                 }
 
     long blocks = 0, preempted = 0;
+    std::vector<double> clockOverheads;
 
     for (auto& row : rows)
         for (size_t b = 0; b < blockSizes.size(); ++b)
@@ -347,12 +347,15 @@ int main (int argc, char** argv)
             row.nsPerFrame[b] = median (row.samples[b]);
             blocks += row.reports[b].blocks;
             preempted += row.reports[b].preempted;
+
+            if (row.subjects[b] != nullptr)
+                clockOverheads.push_back (row.reports[b].clockOverheadNs);
         }
 
     std::printf ("LV2 tremolos at %.0f Hz: ns per frame of the run calls alone, median of %d repetitions of %.2f s of audio\n",
                  sampleRate, options->repetitions, signal.frames() / sampleRate);
-    std::printf ("(after a warm-up round; clock overhead of %.1f ns per call subtracted; %ld of %ld blocks left out as preempted)\n",
-                 clockOverhead, preempted, blocks);
+    std::printf ("(after a warm-up round; the clock's own cost, about %.0f ns per call, subtracted; %ld of %ld blocks left out as preempted)\n",
+                 median (clockOverheads), preempted, blocks);
     const auto* ours = world.find (ourUri);
     std::printf ("ours: %s\n", ours != nullptr ? PluginWorld::bundleFolderOf (ours).c_str() : "-");
     std::printf ("load average (1 min) before %s, after %s, on %u CPUs\n\n", loadBefore.c_str(), loadAverage().c_str(),

@@ -89,22 +89,7 @@ TestSignal TestSignal::make (double seconds, double sampleRate, int largestBlock
     return signal;
 }
 
-double clockOverheadNs()
-{
-    std::vector<double> samples (20001);
-
-    for (auto& sample : samples)
-    {
-        const auto t0 = Clock::now();
-        const auto t1 = Clock::now();
-        sample = nanoseconds (t1 - t0);
-    }
-
-    return median (std::move (samples));
-}
-
-double timeRepetition (BenchSubject& subject, const TestSignal& signal, int blockSize, int warmUpFrames,
-                       double clockOverhead, RunReport& report)
+double timeRepetition (BenchSubject& subject, const TestSignal& signal, int blockSize, int warmUpFrames, RunReport& report)
 {
     const int frames = signal.frames();
 
@@ -117,6 +102,8 @@ double timeRepetition (BenchSubject& subject, const TestSignal& signal, int bloc
 
     Clock::duration total {};
     long counted = 0;
+    std::vector<double> emptyIntervals;
+    emptyIntervals.reserve (static_cast<size_t> (frames / blockSize));
 
     for (int start = 0; start + blockSize <= frames; start += blockSize)
     {
@@ -127,6 +114,7 @@ double timeRepetition (BenchSubject& subject, const TestSignal& signal, int bloc
         const auto t0 = Clock::now();
         subject.run (static_cast<std::uint32_t> (blockSize));
         const auto t1 = Clock::now();
+        const auto t2 = Clock::now();
         const auto after = ContextSwitches::ofThisThread();
 
         ++report.blocks;
@@ -143,12 +131,14 @@ double timeRepetition (BenchSubject& subject, const TestSignal& signal, int bloc
 
         total += t1 - t0;
         ++counted;
+        emptyIntervals.push_back (nanoseconds (t2 - t1));
     }
 
     if (counted == 0)
         return std::numeric_limits<double>::quiet_NaN();
 
-    const double runTime = std::max (0.0, nanoseconds (total) - clockOverhead * static_cast<double> (counted));
+    report.clockOverheadNs = median (std::move (emptyIntervals));
+    const double runTime = std::max (0.0, nanoseconds (total) - report.clockOverheadNs * static_cast<double> (counted));
     return runTime / (static_cast<double> (counted) * blockSize);
 }
 

@@ -23,17 +23,15 @@ struct RunReport
     long blocks = 0;
     long preempted = 0;        // blocks left out: the scheduler took the CPU away during run
     long waited = 0;           // blocks whose run call gave up the CPU itself (a lock or system call)
+    double clockOverheadNs = 0.0;    // the latest repetition's cost of two clock reads in a row
 };
-
-/** The median cost of reading the clock twice in a row, in ns: subtracted from every timed call. */
-double clockOverheadNs();
 
 /** Runs the whole signal through the subject in blocks of blockSize after warmUpFrames of it,
     timing each run call alone. Returns ns per frame over the blocks that ran undisturbed: a
     block during which the thread was preempted measures the other process, not the plug-in.
-    Returns NaN if no block ran undisturbed.
+    The clock's own cost is measured beside every block, under the same conditions, and
+    subtracted. Returns NaN if no block ran undisturbed.
 */
-double timeRepetition (BenchSubject& subject, const TestSignal& signal, int blockSize, int warmUpFrames,
-                       double clockOverhead, RunReport& report);
+double timeRepetition (BenchSubject& subject, const TestSignal& signal, int blockSize, int warmUpFrames, RunReport& report);
 
 double median (std::vector<double> values);
