@@ -4,6 +4,7 @@
 #include "VantiroQM5217AudioProcessor.h"
 
 #include <cmath>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace params = vantiro::parameters;
@@ -94,12 +95,6 @@ void readChannelValues (ProgramBank& bank, const juce::XmlElement& channelElemen
     forEachValue (channelElement, [&] (int index, float value) { bank.setValue (program, channel, index, value); });
 }
 
-/** Skips a construct that cannot contain tags: returns the position after its terminator. */
-int skipPast (const juce::String& text, int from, const char* terminator)
-{
-    const auto end = text.indexOf (from, terminator);
-    return end < 0 ? text.length() : end + (int) std::strlen (terminator);
-}
 } // namespace
 
 //==============================================================================
@@ -145,33 +140,41 @@ float decodeValue (int index, const juce::String& text)
 
 bool nestingWithin (const juce::String& text, int maximumDepth)
 {
-    int depth = 0;
-    const auto length = text.length();
-
-    for (int i = text.indexOfChar ('<'); i >= 0 && i < length; i = text.indexOfChar (i, '<'))
+    // Markup is ASCII, so the UTF-8 bytes can be scanned directly, in one pass.
+    const std::string_view bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    const auto startsWith = [&] (size_t at, std::string_view prefix) { return bytes.compare (at, prefix.size(), prefix) == 0; };
+    const auto skipPast = [&] (size_t from, std::string_view terminator)
     {
-        if (text.substring (i, i + 4) == "<!--")
+        const auto end = bytes.find (terminator, from);
+        return end == std::string_view::npos ? bytes.size() : end + terminator.size();
+    };
+
+    int depth = 0;
+
+    for (auto i = bytes.find ('<'); i < bytes.size(); i = bytes.find ('<', i))
+    {
+        if (startsWith (i, "<!--"))
         {
-            i = skipPast (text, i, "-->");
+            i = skipPast (i, "-->");
             continue;
         }
 
-        if (text.substring (i, i + 9) == "<![CDATA[")
+        if (startsWith (i, "<![CDATA["))
         {
-            i = skipPast (text, i, "]]>");
+            i = skipPast (i, "]]>");
             continue;
         }
 
-        const auto next = text[i + 1];
+        const auto next = i + 1 < bytes.size() ? bytes[i + 1] : '\0';
         const auto closing = next == '/';
         const auto declaration = next == '?' || next == '!';
 
         // Find the end of the tag, stepping over quoted attribute values.
-        juce::juce_wchar quote = 0;
-        int end = i + 1;
-        for (; end < length; ++end)
+        char quote = 0;
+        auto end = i + 1;
+        for (; end < bytes.size(); ++end)
         {
-            const auto c = text[end];
+            const auto c = bytes[end];
             if (quote != 0)
                 quote = c == quote ? 0 : quote;
             else if (c == '"' || c == '\'')
@@ -180,7 +183,7 @@ bool nestingWithin (const juce::String& text, int maximumDepth)
                 break;
         }
 
-        const auto selfClosing = end < length && text[end - 1] == '/';
+        const auto selfClosing = end < bytes.size() && bytes[end - 1] == '/';
 
         if (! declaration && ! closing && ! selfClosing && ++depth > maximumDepth)
             return false;
