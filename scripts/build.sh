@@ -7,6 +7,10 @@ build="${1:-$here/build}"
 
 "$here/scripts/bootstrap.sh"
 
+# ccache: paths below the checkout are hashed relative to it, so another clone reuses the cache.
+export CCACHE_BASEDIR="$here"
+export CCACHE_NOHASHDIR=1
+
 generator=()
 if command -v ninja >/dev/null 2>&1 && [ ! -f "$build/Makefile" ]; then
     generator=(-G Ninja)

@@ -8,6 +8,7 @@ build="$here/build"
 
 # The audio path under ThreadSanitizer: a small separate build without the plug-in or GUI.
 tsan="$here/build-tsan"
+export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 cmake -S "$here" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTIRO_TSAN=ON >/dev/null
 cmake --build "$tsan" --parallel "$(nproc)"
 
