@@ -4,6 +4,7 @@
 #include "VantiroQM5217AudioProcessor.h"
 
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -205,6 +206,27 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
     return juce::XmlDocument::parse (text);
 }
 
+std::unique_ptr<juce::XmlElement> parseBytes (const void* data, size_t size)
+{
+    auto* bytes = static_cast<const char*> (data);
+
+    if (bytes == nullptr || size > (size_t) maximumDocumentBytes)
+        return {};
+
+    if (size >= 3 && (juce::uint8) bytes[0] == 0xef && (juce::uint8) bytes[1] == 0xbb && (juce::uint8) bytes[2] == 0xbf)
+    {
+        bytes += 3;
+        size -= 3;
+    }
+
+    size = ::strnlen (bytes, size);
+
+    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+        return {};
+
+    return parse (juce::String::fromUTF8 (bytes, (int) size));
+}
+
 std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes)
 {
     // The toolkit's block: a magic number, the text's length, then the text.
@@ -221,7 +243,7 @@ std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInB
     if (length <= 0 || length > maximumDocumentBytes)
         return {};
 
-    return parse (juce::String::fromUTF8 (bytes + headerBytes, length));
+    return parseBytes (bytes + headerBytes, (size_t) length);
 }
 
 std::unique_ptr<juce::XmlElement> readDocumentFile (const juce::File& file, juce::String& whyNot)
@@ -263,7 +285,7 @@ std::unique_ptr<juce::XmlElement> readDocumentFile (const juce::File& file, juce
         return {};
     }
 
-    auto document = parse (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+    auto document = parseBytes (bytes.getData(), bytes.getSize());
 
     if (document == nullptr)
         whyNot = "it is not an XML document";

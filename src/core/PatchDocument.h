@@ -51,6 +51,11 @@ bool nestingWithin (const juce::String& text, int maximumDepth);
 /** Parses a document after checking its size and depth; null when it is refused or broken. */
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 
+/** Parses a document from raw bytes (UTF-8, an optional byte-order mark, text up to the first
+    zero byte). Bytes that are not valid UTF-8 are refused before the toolkit sees them: its
+    parser and string classes read past the end of a truncated multi-byte sequence. */
+std::unique_ptr<juce::XmlElement> parseBytes (const void* data, size_t size);
+
 /** Reads the toolkit's binary XML state block (as written by copyXmlToBinary) with the same
     checks; null for anything else. */
 std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes);

@@ -48,7 +48,7 @@ void feedPatchInput (const std::uint8_t* data, std::size_t size)
         case 1: processor.setCurrentProgramStateInformation (payload, length); break;
         default:
         {
-            if (const auto document = vantiro::patch::parse (juce::String::createStringFromData (payload, length)))
+            if (const auto document = vantiro::patch::parseBytes (payload, (size_t) length))
             {
                 processor.differsFromPatch (*document);
                 processor.loadPatch (*document, true);

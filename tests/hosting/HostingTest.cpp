@@ -276,7 +276,9 @@ TEST_P (JuceHosted, StateTravelsToAFreshInstance)
     auto first = create();
     ASSERT_NE (first, nullptr);
     if (isVst3)
+    {
         first->setCurrentProgram (3);
+    }
     auto warmUp = silence();
     render (*first, warmUp, 48000.0, 512, { { "depth", 0.8f }, { "sync", 1.0f }, { "rateSync", 11.0f / 18.0f }, { "level", 0.25f } });
 
@@ -290,7 +292,9 @@ TEST_P (JuceHosted, StateTravelsToAFreshInstance)
     render (*second, settle, 48000.0, 512);
 
     if (isVst3)
+    {
         EXPECT_EQ (second->getCurrentProgram(), 3);
+    }
 
     for (const auto& id : parameterIds)
         EXPECT_NEAR (parameter (*second, id)->getValue(), parameter (*first, id)->getValue(), 0.000006f) << id;
