@@ -1,11 +1,30 @@
 #pragma once
 
+#include "gui/Dravon2StateButton.h"
+#include "gui/Dravon2StateKickButton.h"
+#include "gui/Dravon4StateButton3PDT.h"
+#include "gui/DravonKnob.h"
+#include "gui/DravonModDelayFreq20HzMaxLog30Knob.h"
+#include "gui/DravonModDelaySyncKnob.h"
+#include "gui/DravonVerticalSwitch2.h"
+#include "presets/DravonPresetMenu.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class VantiroQM5217AudioProcessor;
 
-/** The pedal: a fixed 325 × 454 picture with the controls on it. */
-class VantiroQM5217AudioProcessorEditor : public juce::AudioProcessorEditor
+/** The pedal: a fixed 325 × 454 picture with the controls on it.
+
+    Each control is bound to one parameter. The processor never calls the editor: it raises
+    flags, and a 50 ms timer brings the controls, the A/B switch and the preset name up to date.
+    Every change a user makes is wrapped in the parameter's change gesture so hosts can record
+    touch and latch automation.
+*/
+class VantiroQM5217AudioProcessorEditor : public juce::AudioProcessorEditor,
+                                          private juce::Timer,
+                                          private juce::Button::Listener,
+                                          private juce::Slider::Listener,
+                                          private juce::Label::Listener
 {
 public:
     static constexpr int editorWidth = 325;
@@ -16,8 +35,51 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    /** Problems with presets (unreadable, not writable) are shown to the user through this;
+        until the alert panel is in place they go to a message box inside the editor. */
+    void showProblem (const juce::String& message);
+
+    /** For tests: a child control by its member name ("depthKnob_", ...). */
+    juce::Component* findControl (const juce::String& name) const;
+
 private:
+    void timerCallback() override;
+    void buttonClicked (juce::Button* button) override;
+    void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragStarted (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
+    void labelTextChanged (juce::Label* label) override;
+
+    template <typename ComponentType>
+    ComponentType& addControl (std::unique_ptr<ComponentType>& member, const juce::String& name, juce::Rectangle<int> bounds);
+    void setUpKnob (DravonKnob& knob, int parameterIndex, double doubleClickValue, bool popup);
+    void setParameterFromUser (int index, float value);
+    int parameterIndexOf (const juce::Slider* slider) const;
+    void refreshControls();
+    void updateRateKnobVisibility();
+    void updateCopyButtonImage();
+    void stepPreset();
+    void switchChannel();
+
     VantiroQM5217AudioProcessor& processor;
+    juce::LookAndFeel_V3 editorLookAndFeel;
+    juce::Image backgroundImage;
+    bool presetRefreshPending = false;
+    int presetRefreshCount = 0;
+
+    std::unique_ptr<Dravon2StateKickButton> fileButton_, presetDecButton_, presetIncButton_;
+    std::unique_ptr<DravonPresetMenu> presetMenu_;
+    std::unique_ptr<Dravon2StateButton> abButton_;
+    std::unique_ptr<Dravon2StateKickButton> abCopyButton_;
+    std::unique_ptr<Dravon4StateButton3PDT> bypassButton_;
+    std::unique_ptr<Dravon2StateButton> stereoSpreadButton_, syncButton_;
+    std::unique_ptr<DravonVerticalSwitch2> typeKnob_;
+    std::unique_ptr<Dravon2StateKickButton> type1ShortcutButton_, type2ShortcutButton_, type3ShortcutButton_;
+    std::unique_ptr<DravonModDelayFreq20HzMaxLog30Knob> rateKnob_;
+    std::unique_ptr<DravonModDelaySyncKnob> rateSyncKnob_;
+    std::unique_ptr<DravonKnob> shapeKnob_, depthKnob_, levelKnob_;
+
+    juce::TooltipWindow tooltipWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantiroQM5217AudioProcessorEditor)
 };

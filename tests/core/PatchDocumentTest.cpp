@@ -338,13 +338,21 @@ TEST (PatchDocument, HostileStateChangesNothing)
     for (int i = 0; i < 100000; ++i)
         deep << "<a>";
 
-    juce::MemoryBlock deepBlock, hugeBlock, wrongRoot;
+    juce::MemoryBlock deepBlock, hugeBlock, wrongRoot, brokenUtf8;
     reference.copyXmlToBinary (juce::XmlElement ("notOurs"), wrongRoot);
     {
         juce::MemoryOutputStream out (deepBlock, false);
         out.writeInt (0x21324356);
         out.writeInt (deep.length());
         out << deep;
+    }
+    {
+        // A multi-byte sequence cut short at the end of the text.
+        juce::MemoryOutputStream out (brokenUtf8, false);
+        const char text[] = "<dravonPatch><Properties a=\"\xfe\xff\xff";
+        out.writeInt (0x21324356);
+        out.writeInt ((int) sizeof (text) - 1);
+        out.write (text, sizeof (text) - 1);
     }
     {
         juce::MemoryOutputStream out (hugeBlock, false);
@@ -367,6 +375,7 @@ TEST (PatchDocument, HostileStateChangesNothing)
         { "huge", hugeBlock },
         { "not a patch", wrongRoot },
         { "random bytes", juce::MemoryBlock ("\x01\x02garbage", 9) },
+        { "broken UTF-8", brokenUtf8 },
     };
 
     for (const auto& row : table)
@@ -388,6 +397,12 @@ TEST (PatchDocument, ParserRefusesDeepAndHugeText)
     EXPECT_EQ (patch::parse (juce::String::repeatedString ("<a>", 10000)), nullptr);
     EXPECT_EQ (patch::parse ("<a>" + juce::String::repeatedString ("x", patch::maximumDocumentBytes) + "</a>"), nullptr);
     EXPECT_NE (patch::parse ("<a>" + juce::String::repeatedString ("<b/>", 1000) + "</a>"), nullptr);
+
+    const char invalid[] = "<a>\xc3</a>";
+    const char withBom[] = "\xef\xbb\xbf<a>\xc3\xa9</a>";
+    EXPECT_EQ (patch::parseBytes (invalid, sizeof (invalid) - 1), nullptr);
+    ASSERT_NE (patch::parseBytes (withBom, sizeof (withBom) - 1), nullptr);
+    EXPECT_EQ (patch::parseBytes (withBom, sizeof (withBom) - 1)->getAllSubText(), juce::String::fromUTF8 ("\xc3\xa9"));
 }
 
 TEST (PatchDocument, DiffersFromPatch)

@@ -1,0 +1,198 @@
+// The editor driven as a user and a host would: controls change parameters, the host's changes
+// show up in the controls on the next timer tick.
+#include "core/ParameterTable.h"
+#include "core/VantiroQM5217AudioProcessor.h"
+#include "gui/VantiroQM5217AudioProcessorEditor.h"
+
+#include <gtest/gtest.h>
+
+namespace params = vantiro::parameters;
+
+namespace juce
+{
+// The toolkit's own message pump (its modal loops are switched off in the plug-in).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+class Editor : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        home = juce::File::createTempFile ("vantiro-editor-home");
+        home.createDirectory();
+        previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        editor = std::make_unique<VantiroQM5217AudioProcessorEditor> (processor);
+        tick();
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+        home.deleteRecursively();
+    }
+
+    /** Lets the editor's 50 ms timer run. */
+    static void tick (int milliseconds = 120)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+        while (juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+    }
+
+    template <typename Type>
+    Type& control (const char* name)
+    {
+        auto* found = dynamic_cast<Type*> (editor->findControl (name));
+        EXPECT_NE (found, nullptr) << name;
+        return *found;
+    }
+
+    /** A click as the toolkit delivers it: press and release over the control. */
+    static void click (juce::Component& component)
+    {
+        const auto centre = component.getLocalBounds().getCentre().toFloat();
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent down (source, centre, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, centre, now, 1, false);
+        const juce::MouseEvent up (source, centre, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, centre, now, 1, false);
+        component.mouseDown (down);
+        component.mouseUp (up);
+    }
+
+    VantiroQM5217AudioProcessor processor;
+    std::unique_ptr<VantiroQM5217AudioProcessorEditor> editor;
+    juce::File home;
+    juce::String previousHome;
+};
+} // namespace
+
+TEST_F (Editor, EveryControlSitsAtItsPlace)
+{
+    EXPECT_EQ (editor->getWidth(), 325);
+    EXPECT_EQ (editor->getHeight(), 454);
+
+    const std::pair<const char*, juce::Rectangle<int>> table[] = {
+        { "fileButton_", { 6, 3, 58, 26 } },          { "presetDecButton_", { 263, 3, 29, 26 } },  { "presetIncButton_", { 292, 3, 29, 26 } },
+        { "presetMenu_", { 67, 3, 192, 26 } },        { "abButton_", { 92, 35, 62, 23 } },          { "abCopyButton_", { 163, 30, 75, 25 } },
+        { "bypassButton_", { 222, 354, 90, 99 } },    { "typeKnob_", { 106, 137, 48, 80 } },        { "rateKnob_", { 14, 126, 73, 72 } },
+        { "rateSyncKnob_", { 14, 126, 73, 72 } },     { "shapeKnob_", { 68, 225, 73, 72 } },        { "depthKnob_", { 180, 225, 73, 72 } },
+        { "levelKnob_", { 237, 126, 73, 72 } },       { "stereoSpreadButton_", { 263, 62, 54, 22 } }, { "syncButton_", { 7, 62, 54, 22 } },
+        { "type1ShortcutButton_", { 160, 135, 25, 10 } }, { "type2ShortcutButton_", { 160, 154, 46, 10 } }, { "type3ShortcutButton_", { 160, 172, 55, 10 } },
+    };
+
+    for (const auto& [name, bounds] : table)
+    {
+        auto* child = editor->findControl (name);
+        ASSERT_NE (child, nullptr) << name;
+        EXPECT_EQ (child->getBounds(), bounds) << name;
+    }
+}
+
+TEST_F (Editor, ControlsChangeTheirParametersAndTellTheHost)
+{
+    struct Listener : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { changed.insert (index); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { gestures.insert (index); }
+        std::set<int> changed, gestures;
+    } listener;
+    processor.addListener (&listener);
+
+    control<juce::Slider> ("depthKnob_").setValue (0.8, juce::sendNotificationSync);
+    control<juce::Slider> ("levelKnob_").setValue (0.3, juce::sendNotificationSync);
+    control<juce::Slider> ("shapeKnob_").setValue (0.1, juce::sendNotificationSync);
+    control<juce::Slider> ("rateKnob_").setValue (0.7, juce::sendNotificationSync);
+    click (control<juce::Button> ("stereoSpreadButton_"));
+    click (control<juce::Button> ("bypassButton_"));
+    click (control<juce::Button> ("type3ShortcutButton_"));
+
+    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.8f);
+    EXPECT_FLOAT_EQ (processor.getParameter (params::level), 0.3f);
+    EXPECT_FLOAT_EQ (processor.getParameter (params::shape), 0.1f);
+    EXPECT_FLOAT_EQ (processor.getParameter (params::rate), 0.7f);
+    EXPECT_FLOAT_EQ (processor.getParameter (params::stereo), 1.0f);
+    EXPECT_FLOAT_EQ (processor.getParameter (params::onBypass), 0.0f);
+    EXPECT_FLOAT_EQ (processor.getParameter (params::tremoloType), 1.0f);
+
+    for (const auto index : { params::depth, params::level, params::shape, params::rate, params::stereo, params::onBypass, params::tremoloType })
+    {
+        EXPECT_TRUE (listener.changed.count (index)) << index;
+        EXPECT_TRUE (listener.gestures.count (index)) << index;
+    }
+
+    // The lever follows the shortcut on the next tick, not at once.
+    EXPECT_EQ (control<juce::Slider> ("typeKnob_").getValue(), 0.0);
+    tick();
+    EXPECT_EQ (control<juce::Slider> ("typeKnob_").getValue(), 1.0);
+
+    processor.removeListener (&listener);
+}
+
+TEST_F (Editor, HostChangesShowWithinATick)
+{
+    processor.setParameter (params::depth, 0.25f);
+    processor.setParameter (params::onBypass, 0.0f);
+    processor.setParameter (params::sync, 1.0f);
+    tick();
+
+    EXPECT_DOUBLE_EQ (control<juce::Slider> ("depthKnob_").getValue(), 0.25);
+    EXPECT_FALSE (control<juce::Button> ("bypassButton_").getToggleState());
+    EXPECT_TRUE (control<juce::Button> ("syncButton_").getToggleState());
+    EXPECT_TRUE (control<juce::Slider> ("rateSyncKnob_").isVisible());
+    EXPECT_FALSE (control<juce::Slider> ("rateKnob_").isVisible());
+
+    processor.setParameter (params::sync, 0.0f);
+    tick();
+    EXPECT_FALSE (control<juce::Slider> ("rateSyncKnob_").isVisible());
+    EXPECT_TRUE (control<juce::Slider> ("rateKnob_").isVisible());
+}
+
+TEST_F (Editor, SwitchingChannelsAndCopying)
+{
+    processor.setParameter (params::depth, 0.9f);
+    auto& ab = control<juce::Button> ("abButton_");
+
+    click (ab);
+    EXPECT_EQ (processor.getProgramBank().getActiveChannel(), 1);
+    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.5f) << "B holds the defaults";
+    tick();
+    EXPECT_DOUBLE_EQ (control<juce::Slider> ("depthKnob_").getValue(), 0.5);
+
+    click (ab);
+    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.9f) << "A comes back exactly";
+
+    click (control<juce::Button> ("abCopyButton_"));
+    EXPECT_FLOAT_EQ (processor.getProgramBank().getValue (0, 1, params::depth), 0.9f) << "A was copied onto B";
+    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.9f);
+}
+
+TEST_F (Editor, ScreenshotsForReview)
+{
+    const juce::File folder (VANTIRO_SCREENSHOT_DIR);
+    folder.createDirectory();
+
+    const auto save = [&] (const char* name)
+    {
+        tick();
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        juce::FileOutputStream out (folder.getChildFile (name));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    };
+
+    save ("editor_default.png");
+    click (control<juce::Button> ("abButton_"));
+    processor.setParameter (params::sync, 1.0f);
+    processor.setParameter (params::tremoloType, 0.5f);
+    processor.setParameter (params::depth, 0.9f);
+    save ("editor_b_sync.png");
+    EXPECT_TRUE (folder.getChildFile ("editor_b_sync.png").existsAsFile());
+}
