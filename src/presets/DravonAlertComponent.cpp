@@ -1,0 +1,123 @@
+#include "DravonAlertComponent.h"
+
+#include "DravonPresetMenu.h"
+#include "ModalPanel.h"
+#include "PanelImages.h"
+
+#include <cmath>
+
+namespace panels = vantiro::panels;
+
+DravonAlertComponent::DravonAlertComponent (const juce::String& componentName)
+    : juce::Component (componentName)
+{
+    backgroundImage = panels::alertBackground();
+    iconImage = panels::iconImage (iconKind);
+    setSize (325, 454);
+
+    titleText_ = std::make_unique<juce::Label> ("titleText_", juce::String());
+    titleText_->setJustificationType (juce::Justification::centred);
+    titleText_->setColour (juce::Label::textColourId, panels::panelTextColour);
+    titleText_->setFont (juce::Font (14.0f));
+    // The label is only text on the art: clicks belong to the panel.
+    titleText_->setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (*titleText_);
+
+    okButton_ = std::make_unique<Dravon2StateKickButton> ("OK");
+    okButton_->setImage (panels::buttonImage (okImageKind));
+    addAndMakeVisible (*okButton_);
+    okButton_->addListener (this);
+
+    cancelButton_ = std::make_unique<Dravon2StateKickButton> ("CANCEL");
+    cancelButton_->setImage (panels::buttonImage (cancelImageKind));
+    addAndMakeVisible (*cancelButton_);
+    cancelButton_->addListener (this);
+}
+
+DravonAlertComponent::~DravonAlertComponent()
+{
+    okButton_->removeListener (this);
+    cancelButton_->removeListener (this);
+    exitModalState (0);
+}
+
+void DravonAlertComponent::setMessage (const juce::String& message)
+{
+    titleText_->setText (message, juce::dontSendNotification);
+}
+
+void DravonAlertComponent::showPanel (int buttonLayout, int iconKindToShow)
+{
+    if (buttonLayout != okOnly && buttonLayout != okAndCancel)
+        return;
+
+    panels::enterPanelModalState (*this, restoreParentModal);
+
+    if (iconKindToShow != iconKind)
+    {
+        iconKind = iconKindToShow;
+        iconImage = panels::iconImage (iconKind);
+        repaint();
+    }
+
+    titleText_->setBoundsRelative (0.1f, 0.3f, 0.8f, 0.4f);
+
+    if (buttonLayout == okAndCancel)
+    {
+        okButton_->setBounds (16, 307, 132, 51);
+        cancelButton_->setBounds (179, 307, 132, 51);
+        cancelButton_->setVisible (true);
+    }
+    else
+    {
+        okButton_->setBounds (97, 307, 132, 51);
+        cancelButton_->setVisible (false);
+    }
+
+    setVisible (true);
+    toFront (false);
+}
+
+void DravonAlertComponent::hidePanel()
+{
+    panels::exitPanelModalState (*this, restoreParentModal);
+    setVisible (false);
+}
+
+void DravonAlertComponent::okButtonClicked() { hidePanel(); }
+
+void DravonAlertComponent::cancelButtonClicked() { hidePanel(); }
+
+void DravonAlertComponent::setRestoreParentModal (bool shouldRestore) { restoreParentModal = shouldRestore; }
+
+void DravonAlertComponent::showProblem (const juce::String& message)
+{
+    setMessage (message);
+    showPanel (okOnly, errorIcon);
+}
+
+void DravonAlertComponent::reportProblemsOf (DravonPresetMenu& menu)
+{
+    menu.onProblem = [safeThis = juce::Component::SafePointer<DravonAlertComponent> (this)] (const juce::String& problem)
+    {
+        if (safeThis != nullptr)
+            safeThis->showProblem (problem);
+    };
+}
+
+void DravonAlertComponent::paint (juce::Graphics& g)
+{
+    g.drawImageAt (backgroundImage, 0, 0);
+
+    // Centred on the panel, halves rounded to even; for the full-size overlays this is x 0.
+    const auto x = static_cast<int> (std::nearbyint (getWidth() / 2.0)) - iconImage.getWidth() / 2;
+    g.drawImageAt (iconImage, x, 12);
+}
+
+void DravonAlertComponent::buttonClicked (juce::Button* button)
+{
+    if (button == okButton_.get())
+        okButtonClicked();
+    else if (button == cancelButton_.get())
+        cancelButtonClicked();
+}

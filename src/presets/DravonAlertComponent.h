@@ -1,0 +1,75 @@
+#pragma once
+
+#include "gui/Dravon2StateKickButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class DravonPresetMenu;
+
+/** A message with an icon and one or two buttons, drawn over the whole editor.
+
+    Plug-in windows on JUCE 7 have no modal loops, so the panel is modal only in the sense of
+    the component manager: while shown it is the front modal component and nothing below it
+    takes clicks. A panel that sits on another modal panel can borrow that panel's modal state
+    and give it back when it closes (setRestoreParentModal), so that a chain of panels always
+    leaves exactly one of them in charge.
+*/
+class DravonAlertComponent : public juce::Component,
+                             public juce::Button::Listener
+{
+public:
+    enum ButtonLayout
+    {
+        okOnly = 1,
+        okAndCancel = 2
+    };
+
+    enum IconKind
+    {
+        warningIcon = 1,
+        successIcon = 3,
+        errorIcon = 4
+    };
+
+    explicit DravonAlertComponent (const juce::String& componentName);
+    ~DravonAlertComponent() override;
+
+    /** Line feeds in the message break its lines. */
+    virtual void setMessage (const juce::String& message);
+    /** Layouts other than okOnly and okAndCancel are ignored. */
+    virtual void showPanel (int buttonLayout, int iconKindToShow);
+    virtual void hidePanel();
+    virtual void okButtonClicked();
+    virtual void cancelButtonClicked();
+    virtual void setRestoreParentModal (bool shouldRestore);
+
+    /** Shows a failure with the error icon and one button. */
+    void showProblem (const juce::String& message);
+
+    /** Sends every problem the preset menu reports (a preset that cannot be read or written)
+        to this panel, so that no failure passes silently or looks like a success. */
+    void reportProblemsOf (DravonPresetMenu& menu);
+
+    void paint (juce::Graphics& g) override;
+    void buttonClicked (juce::Button* button) override;
+
+    juce::String getMessage() const { return titleText_->getText(); }
+    int getIconKind() const noexcept { return iconKind; }
+    bool getRestoreParentModal() const noexcept { return restoreParentModal; }
+    juce::Button& getOkButton() noexcept { return *okButton_; }
+    juce::Button& getCancelButton() noexcept { return *cancelButton_; }
+
+private:
+    juce::Image backgroundImage;
+    juce::Image iconImage;
+    bool restoreParentModal = false;
+    int iconKind = warningIcon;
+    int okImageKind = 1;
+    int cancelImageKind = 3;
+
+    std::unique_ptr<juce::Label> titleText_;
+    std::unique_ptr<Dravon2StateKickButton> okButton_;
+    std::unique_ptr<Dravon2StateKickButton> cancelButton_;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DravonAlertComponent)
+};

@@ -1,0 +1,143 @@
+#include "DravonNewFolderComponent.h"
+
+#include "ModalPanel.h"
+#include "PanelImages.h"
+
+namespace panels = vantiro::panels;
+
+DravonNewFolderComponent::DravonNewFolderComponent (const juce::String& componentName,
+                                                    juce::FileBrowserComponent* browser,
+                                                    const juce::String& prompt)
+    : juce::Component (componentName), fileBrowser (browser)
+{
+    backgroundImage = panels::alertBackground();
+    setSize (325, 454);
+
+    titleText_ = std::make_unique<juce::Label> ("titleText_", prompt);
+    titleText_->setJustificationType (juce::Justification::centred);
+    titleText_->setColour (juce::Label::textColourId, panels::panelTextColour);
+    titleText_->setFont (juce::Font (15.0f));
+    titleText_->setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (*titleText_);
+    titleText_->setBoundsRelative (0.0f, 0.3f, 1.0f, 0.3f);
+
+    textEditor_ = std::make_unique<juce::TextEditor> ("textEditor_");
+    textEditor_->setMultiLine (false);
+    textEditor_->setPasswordCharacter (0);
+    addAndMakeVisible (*textEditor_);
+    textEditor_->setBounds (23, 229, 280, 24);
+    textEditor_->addListener (this);
+
+    okButton_ = std::make_unique<Dravon2StateKickButton> ("OK");
+    okButton_->setImage (panels::buttonImage (1));
+    addAndMakeVisible (*okButton_);
+    okButton_->setBounds (16, 307, 132, 51);
+    okButton_->addListener (this);
+
+    cancelButton_ = std::make_unique<Dravon2StateKickButton> ("CANCEL");
+    cancelButton_->setImage (panels::buttonImage (3));
+    addAndMakeVisible (*cancelButton_);
+    cancelButton_->setBounds (179, 307, 132, 51);
+    cancelButton_->addListener (this);
+
+    alertComponent_ = std::make_unique<DravonAlertComponent> ("alertComponent_");
+    addChildComponent (*alertComponent_);
+    alertComponent_->setBounds (0, 0, 325, 454);
+    alertComponent_->setRestoreParentModal (true);
+}
+
+DravonNewFolderComponent::~DravonNewFolderComponent()
+{
+    stopTimer();
+    textEditor_->removeListener (this);
+    okButton_->removeListener (this);
+    cancelButton_->removeListener (this);
+    exitModalState (0);
+}
+
+void DravonNewFolderComponent::setRestoreParentModal (bool shouldRestore) { restoreParentModal = shouldRestore; }
+
+void DravonNewFolderComponent::showPanel()
+{
+    panels::enterPanelModalState (*this, restoreParentModal);
+
+    textEditor_->clear(); // text and undo history
+
+    setVisible (true);
+    toFront (false);
+    textEditor_->grabKeyboardFocus();
+
+    timerCallback();
+    startTimer (200);
+}
+
+void DravonNewFolderComponent::hidePanel()
+{
+    panels::exitPanelModalState (*this, restoreParentModal);
+    setVisible (false);
+    stopTimer();
+}
+
+void DravonNewFolderComponent::paint (juce::Graphics& g)
+{
+    g.drawImageAt (backgroundImage, 0, 0);
+}
+
+void DravonNewFolderComponent::buttonClicked (juce::Button* button)
+{
+    if (button == okButton_.get())
+        createFolder();
+    else if (button == cancelButton_.get())
+        hidePanel();
+}
+
+void DravonNewFolderComponent::textEditorTextChanged (juce::TextEditor&)
+{
+    // The timer would catch up within 200 ms; a Return typed right after the first letter
+    // must not be lost meanwhile.
+    updateOkButton();
+}
+
+void DravonNewFolderComponent::textEditorReturnKeyPressed (juce::TextEditor&) { okButton_->triggerClick(); }
+
+void DravonNewFolderComponent::textEditorEscapeKeyPressed (juce::TextEditor&) { cancelButton_->triggerClick(); }
+
+void DravonNewFolderComponent::textEditorFocusLost (juce::TextEditor&) {}
+
+void DravonNewFolderComponent::timerCallback() { updateOkButton(); }
+
+void DravonNewFolderComponent::updateOkButton()
+{
+    panels::setEnabledLook (*okButton_, textEditor_->getText().isNotEmpty());
+}
+
+void DravonNewFolderComponent::createFolder()
+{
+    // Blanks around a name are almost always a slip of the keyboard, and a name of blanks only
+    // makes a folder nobody can see in the list.
+    const auto name = juce::File::createLegalFileName (textEditor_->getText()).trim();
+
+    if (name.isEmpty() || fileBrowser == nullptr)
+        return;
+
+    // "." and ".." name folders that exist, so they end up in the "taken" message below rather
+    // than anywhere outside the current folder.
+    const auto target = fileBrowser->getRoot().getChildFile (name);
+
+    if (target.exists())
+    {
+        alertComponent_->setMessage (nameTakenMessage);
+        alertComponent_->showPanel (DravonAlertComponent::okOnly, DravonAlertComponent::warningIcon);
+        return;
+    }
+
+    if (! target.createDirectory())
+    {
+        alertComponent_->setMessage (cannotCreateMessage);
+        alertComponent_->showPanel (DravonAlertComponent::okOnly, DravonAlertComponent::warningIcon);
+        return;
+    }
+
+    fileBrowser->refresh();
+    hidePanel();
+}

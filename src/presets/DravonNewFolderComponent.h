@@ -1,0 +1,59 @@
+#pragma once
+
+#include "DravonAlertComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Asks for a folder name and creates that folder in a file browser's current folder.
+
+    The name is made a legal file name first (so "a:b" becomes "ab"); a name that is taken or
+    cannot be created is reported in the panel's own alert, which borrows the modal state and
+    gives it back so the user can edit the name and try again.
+*/
+class DravonNewFolderComponent : public juce::Component,
+                                 public juce::Button::Listener,
+                                 public juce::TextEditor::Listener,
+                                 private juce::Timer
+{
+public:
+    DravonNewFolderComponent (const juce::String& componentName, juce::FileBrowserComponent* browser, const juce::String& prompt);
+    ~DravonNewFolderComponent() override;
+
+    virtual void setRestoreParentModal (bool shouldRestore);
+    virtual void showPanel();
+    virtual void hidePanel();
+
+    void paint (juce::Graphics& g) override;
+    void buttonClicked (juce::Button* button) override;
+
+    void textEditorTextChanged (juce::TextEditor& editor) override;
+    void textEditorReturnKeyPressed (juce::TextEditor& editor) override;
+    void textEditorEscapeKeyPressed (juce::TextEditor& editor) override;
+    void textEditorFocusLost (juce::TextEditor& editor) override;
+
+    juce::TextEditor& getTextEditor() noexcept { return *textEditor_; }
+    juce::Button& getOkButton() noexcept { return *okButton_; }
+    juce::Button& getCancelButton() noexcept { return *cancelButton_; }
+    DravonAlertComponent& getAlert() noexcept { return *alertComponent_; }
+
+    static constexpr const char* nameTakenMessage = "The folder name already exist! Try different name.";
+    static constexpr const char* cannotCreateMessage = "Couldn't create the folder! Try different name.";
+
+private:
+    void timerCallback() override;
+    void updateOkButton();
+    void createFolder();
+
+    juce::Image backgroundImage;
+    bool restoreParentModal = false;
+
+    std::unique_ptr<juce::Label> titleText_;
+    std::unique_ptr<juce::TextEditor> textEditor_;
+    std::unique_ptr<Dravon2StateKickButton> okButton_;
+    std::unique_ptr<Dravon2StateKickButton> cancelButton_;
+    std::unique_ptr<DravonAlertComponent> alertComponent_;
+
+    juce::Component::SafePointer<juce::FileBrowserComponent> fileBrowser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DravonNewFolderComponent)
+};
