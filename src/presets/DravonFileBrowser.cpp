@@ -1,0 +1,220 @@
+#include "DravonFileBrowser.h"
+
+#include "ModalPanel.h"
+#include "PanelImages.h"
+
+namespace panels = vantiro::panels;
+
+DravonFileBrowser::DravonFileBrowser (const juce::String& componentName, const juce::File& folder, const juce::String& pattern,
+                                      int mode, int caption, int okKind)
+    : juce::Component (componentName),
+      wildcard (pattern.trim().isEmpty() ? juce::String ("*") : pattern),
+      initialFolder (folder),
+      browserMode (mode),
+      titleKind (caption),
+      okImageKind (okKind)
+{
+    setLookAndFeel (&browserLookAndFeel);
+
+    if (const auto flags = flagsForMode (browserMode); flags != 0)
+        buildBrowser (flags);
+}
+
+DravonFileBrowser::~DravonFileBrowser()
+{
+    stopTimer();
+
+    if (fileBrowser_ != nullptr)
+        fileBrowser_->removeListener (this);
+
+    for (auto* button : { okButton_.get(), cancelButton_.get(), newFolderButton_.get() })
+        if (button != nullptr)
+            button->removeListener (this);
+
+    exitModalState (0);
+
+    // The children go before the look they are drawn with.
+    newFolderComponent_.reset();
+    fileBrowser_.reset();
+    setLookAndFeel (nullptr);
+}
+
+int DravonFileBrowser::flagsForMode (int mode) noexcept
+{
+    using FB = juce::FileBrowserComponent;
+
+    switch (mode)
+    {
+        case openFile:            return FB::openMode | FB::canSelectFiles;
+        case openFiles:           return FB::openMode | FB::canSelectFiles | FB::canSelectMultipleItems;
+        case openFilesAndFolders: return FB::openMode | FB::canSelectFiles | FB::canSelectDirectories | FB::canSelectMultipleItems;
+        case openFolder:          return FB::openMode | FB::canSelectDirectories;
+        case saveFile:            return FB::saveMode | FB::canSelectFiles | FB::warnAboutOverwriting;
+        default:                  return 0;
+    }
+}
+
+void DravonFileBrowser::buildBrowser (int flags)
+{
+    using FB = juce::FileBrowserComponent;
+
+    const auto filesAllowed = (flags & FB::canSelectFiles) != 0;
+    const auto foldersAllowed = (flags & FB::canSelectDirectories) != 0;
+    fileFilter_ = std::make_unique<juce::WildcardFileFilter> (filesAllowed ? wildcard : juce::String(),
+                                                             foldersAllowed ? juce::String ("*") : juce::String(),
+                                                             "wildcard");
+
+    backgroundImage = panels::browserBackground();
+    setSize (325, 454);
+    captionImage = panels::captionImage (titleKind);
+
+    titleText_ = std::make_unique<juce::Label> ("titleText_", juce::String());
+    titleText_->setJustificationType (juce::Justification::centred);
+    titleText_->setColour (juce::Label::textColourId, panels::panelTextColour);
+    titleText_->setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (*titleText_);
+
+    fileBrowser_ = std::make_unique<juce::FileBrowserComponent> (flags, initialFolder, fileFilter_.get(), nullptr);
+    addAndMakeVisible (*fileBrowser_);
+    fileBrowser_->setBounds (12, 59, 300, 275);
+    fileBrowser_->addListener (this);
+    fileBrowser_->setColour (juce::Label::textColourId, panels::panelTextColour);
+    fileBrowser_->setFilenameBoxLabel ("Name:");
+
+    okButton_ = std::make_unique<Dravon2StateKickButton> ("OK");
+    okButton_->setImage (panels::buttonImage (okImageKind));
+    addAndMakeVisible (*okButton_);
+    okButton_->setBounds (179, 336, 132, 51);
+    okButton_->addListener (this);
+
+    cancelButton_ = std::make_unique<Dravon2StateKickButton> ("CANCEL");
+    cancelButton_->setImage (panels::buttonImage (cancelImageKind));
+    addAndMakeVisible (*cancelButton_);
+    cancelButton_->setBounds (179, 386, 132, 51);
+    cancelButton_->addListener (this);
+
+    if (browserMode == saveFile)
+    {
+        newFolderButton_ = std::make_unique<Dravon2StateKickButton> ("New Folder");
+        newFolderButton_->setImage (panels::buttonImage (newFolderImageKind));
+        addAndMakeVisible (*newFolderButton_);
+        newFolderButton_->setBounds (16, 336, 132, 51);
+        newFolderButton_->addListener (this);
+
+        newFolderComponent_ = std::make_unique<DravonNewFolderComponent> ("newFolderComponent_", fileBrowser_.get(),
+                                                                          "Please enter the name of the new folder:");
+        addChildComponent (*newFolderComponent_);
+        newFolderComponent_->setRestoreParentModal (true);
+    }
+}
+
+void DravonFileBrowser::showPanel()
+{
+    panels::enterPanelModalState (*this, restoreParentModal);
+
+    if (titleText_ != nullptr)
+        titleText_->setBoundsRelative (0.0f, 0.01f, 1.0f, 0.1f);
+
+    if (fileBrowser_ != nullptr)
+    {
+        fileBrowser_->refresh();
+        fileBrowser_->setFileName ({});
+    }
+
+    if (newFolderComponent_ != nullptr)
+        newFolderComponent_->setBounds (0, 0, 325, 454);
+
+    setVisible (true);
+    toFront (false);
+    timerCallback();
+    startTimer (200);
+}
+
+void DravonFileBrowser::hidePanel()
+{
+    panels::exitPanelModalState (*this, restoreParentModal);
+    setVisible (false);
+    stopTimer();
+}
+
+void DravonFileBrowser::okButtonClicked() { hidePanel(); }
+
+void DravonFileBrowser::cancelButtonClicked() { hidePanel(); }
+
+void DravonFileBrowser::newFolderButtonClicked()
+{
+    if (fileBrowser_ != nullptr && newFolderComponent_ != nullptr && fileBrowser_->getRoot().isDirectory())
+        newFolderComponent_->showPanel();
+}
+
+void DravonFileBrowser::setRestoreParentModal (bool shouldRestore) { restoreParentModal = shouldRestore; }
+
+void DravonFileBrowser::paint (juce::Graphics& g)
+{
+    g.drawImageAt (backgroundImage, 0, 0);
+    g.drawImageAt (captionImage, 0, 0);
+}
+
+void DravonFileBrowser::buttonClicked (juce::Button* button)
+{
+    if (button == nullptr)
+        return;
+
+    if (button == okButton_.get())
+        okButtonClicked();
+    else if (button == cancelButton_.get())
+        cancelButtonClicked();
+    else if (button == newFolderButton_.get())
+        newFolderButtonClicked();
+}
+
+// The keys follow the browser at once instead of up to 200 ms later, so a click right after
+// navigating cannot act on the state of the folder just left.
+void DravonFileBrowser::selectionChanged()
+{
+    if (isVisible())
+        timerCallback();
+}
+
+void DravonFileBrowser::fileClicked (const juce::File&, const juce::MouseEvent&) {}
+
+void DravonFileBrowser::fileDoubleClicked (const juce::File&)
+{
+    if (okButton_ == nullptr)
+        return;
+
+    if (isVisible())
+        timerCallback();
+
+    // Delivered later through the message queue, and ignored while the key is disabled.
+    okButton_->triggerClick();
+}
+
+void DravonFileBrowser::browserRootChanged (const juce::File&)
+{
+    if (isVisible())
+        timerCallback();
+}
+
+juce::String DravonFileBrowser::typedName() const
+{
+    if (fileBrowser_ == nullptr)
+        return {};
+
+    for (auto* child : fileBrowser_->getChildren())
+        if (auto* box = dynamic_cast<juce::TextEditor*> (child))
+            return box->getText().trim().isEmpty() ? juce::String() : box->getText();
+
+    return {};
+}
+
+void DravonFileBrowser::timerCallback()
+{
+    if (fileBrowser_ == nullptr || okButton_ == nullptr)
+        return;
+
+    if (browserMode == saveFile)
+        panels::setEnabledLook (*okButton_, typedName().isNotEmpty() && fileBrowser_->currentFileIsValid());
+    else if (browserMode == openFile)
+        panels::setEnabledLook (*okButton_, fileBrowser_->getSelectedFile (0).existsAsFile());
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "DravonBrowserLookAndFeel.h"
+#include "DravonNewFolderComponent.h"
+#include "gui/Dravon2StateKickButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The toolkit's file browser inside the pedal's own panel art, with OK and CANCEL keys (and a
+    NEW FOLDER key in save mode), shown over the whole editor as a modal panel.
+
+    Browser modes: 1 open a file, 2 open several files, 3 open files and folders, 4 open a
+    folder, 5 save a file (adds New Folder). Any other mode builds an empty panel.
+*/
+class DravonFileBrowser : public juce::Component,
+                          public juce::Button::Listener,
+                          public juce::FileBrowserListener,
+                          protected juce::Timer
+{
+public:
+    enum Mode
+    {
+        openFile = 1,
+        openFiles = 2,
+        openFilesAndFolders = 3,
+        openFolder = 4,
+        saveFile = 5
+    };
+
+    enum TitleKind
+    {
+        saveAsCaption = 1,
+        loadCaption = 2
+    };
+
+    DravonFileBrowser (const juce::String& componentName, const juce::File& initialFolder, const juce::String& pattern,
+                       int browserMode, int titleKind, int okImageKind);
+    ~DravonFileBrowser() override;
+
+    virtual void showPanel();
+    virtual void hidePanel();
+    virtual void buildBrowser (int flags);
+    virtual void okButtonClicked();
+    virtual void cancelButtonClicked();
+    virtual void newFolderButtonClicked();
+    virtual void setRestoreParentModal (bool shouldRestore);
+
+    /** The toolkit flags a browser mode selects; 0 for a mode outside 1 to 5. */
+    static int flagsForMode (int browserMode) noexcept;
+
+    void paint (juce::Graphics& g) override;
+    void buttonClicked (juce::Button* button) override;
+
+    void selectionChanged() override;
+    void fileClicked (const juce::File& file, const juce::MouseEvent& event) override;
+    void fileDoubleClicked (const juce::File& file) override;
+    void browserRootChanged (const juce::File& newRoot) override;
+
+    int getBrowserMode() const noexcept { return browserMode; }
+    const juce::String& getWildcard() const noexcept { return wildcard; }
+    bool getRestoreParentModal() const noexcept { return restoreParentModal; }
+
+    juce::FileBrowserComponent* getFileBrowser() noexcept { return fileBrowser_.get(); }
+    juce::Button* getOkButton() noexcept { return okButton_.get(); }
+    juce::Button* getCancelButton() noexcept { return cancelButton_.get(); }
+    juce::Button* getNewFolderButton() noexcept { return newFolderButton_.get(); }
+    DravonNewFolderComponent* getNewFolderComponent() noexcept { return newFolderComponent_.get(); }
+
+protected:
+    /** Enables the keys for what the browser shows now; runs every 200 ms while shown. */
+    void timerCallback() override;
+
+    /** The name in the file-name box, or an empty string when only blanks were typed. */
+    juce::String typedName() const;
+
+    juce::String wildcard;
+    juce::File initialFolder;
+    int browserMode = 0;
+    int titleKind = saveAsCaption;
+    int okImageKind = 1;
+    int cancelImageKind = 3;
+    int newFolderImageKind = 8;
+    bool restoreParentModal = false;
+
+    juce::Image backgroundImage;
+    juce::Image captionImage;
+
+    // Declared before the children that use it: it must outlive them.
+    DravonBrowserLookAndFeel browserLookAndFeel;
+
+    std::unique_ptr<juce::Label> titleText_;
+    std::unique_ptr<Dravon2StateKickButton> okButton_;
+    std::unique_ptr<Dravon2StateKickButton> cancelButton_;
+    std::unique_ptr<Dravon2StateKickButton> newFolderButton_;
+    // The filter before the browser: the browser's listing thread asks it about every file
+    // until the browser is gone.
+    std::unique_ptr<juce::WildcardFileFilter> fileFilter_;
+    std::unique_ptr<juce::FileBrowserComponent> fileBrowser_;
+    std::unique_ptr<DravonNewFolderComponent> newFolderComponent_;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DravonFileBrowser)
+};

@@ -1,0 +1,495 @@
+// The preset save browser, used as a musician uses it: type a name, click SAVE, answer the
+// overwrite question, make folders, wander out of the preset folder and find SAVE disabled.
+#include "PanelTestSupport.h"
+
+#include "core/ParameterTable.h"
+#include "presets/DravonAlertComponent.h"
+#include "presets/DravonPresetBrowser.h"
+#include "presets/DravonPresetMenu.h"
+#include "presets/PresetLibrary.h"
+
+#include "BinaryData.h"
+
+#include <unistd.h>
+
+using namespace panel_test;
+namespace params = vantiro::parameters;
+
+namespace
+{
+/** The editor's side of the browser: the browser and the alert the preset menu reports to. */
+class SaveBrowser : public ScratchHome
+{
+protected:
+    void SetUp() override
+    {
+        ScratchHome::SetUp();
+        editor.setSize (325, 454);
+        editor.setVisible (true);
+
+        menu.setRootFolder (root.getFullPathName());
+        menu.setWildcard (vantiro::presets::wildcard);
+        menu.setCurrentFile (processor.getPresetPath());
+
+        browser = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", root, vantiro::presets::wildcard, &processor, &menu);
+        browser->setRestoreParentModal (false);
+        editor.addChildComponent (*browser);
+        browser->setBounds (0, 0, 325, 454);
+
+        alert.setRestoreParentModal (false);
+        editor.addChildComponent (alert);
+        alert.setBounds (0, 0, 325, 454);
+        alert.reportProblemsOf (menu);
+
+        processor.setParameter (params::depth, 0.9f);
+    }
+
+    void TearDown() override
+    {
+        browser.reset();
+        ScratchHome::TearDown();
+    }
+
+    juce::FileBrowserComponent& files() { return *browser->getFileBrowser(); }
+    juce::TextEditor& nameBox() { return *nameBoxOf (files()); }
+    juce::Button& saveButton() { return *browser->getOkButton(); }
+    juce::Button& newFolderButton() { return *browser->getNewFolderButton(); }
+
+    void open()
+    {
+        browser->showPanel();
+        waitForListing (files());
+    }
+
+    /** Types a name into the browser's name box, replacing what is there. */
+    void typeName (const juce::String& name)
+    {
+        nameBox().clear();
+        ASSERT_TRUE (type (nameBox(), name));
+    }
+
+    juce::File preset (const juce::String& relative, const juce::String& text = "old preset")
+    {
+        auto file = root.getChildFile (relative);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (text);
+        return file;
+    }
+
+    /** Every file below the scratch home, to prove that nothing was written. */
+    juce::StringArray everything() const
+    {
+        juce::StringArray paths;
+        for (const auto& entry : juce::RangedDirectoryIterator (home, true, "*", juce::File::findFilesAndDirectories))
+            paths.add (entry.getFile().getFullPathName());
+        paths.sort (false);
+        return paths;
+    }
+
+    juce::Component editor;
+    VantiroQM5217AudioProcessor processor;
+    DravonPresetMenu menu { "presetMenu_" };
+    std::unique_ptr<DravonPresetBrowser> browser;
+    DravonAlertComponent alert { "alert_" };
+};
+} // namespace
+
+TEST_F (SaveBrowser, SavesANewPresetMakesItCurrentAndCloses)
+{
+    open();
+    EXPECT_TRUE (browser->isCurrentlyModal());
+    EXPECT_EQ (files().getRoot(), root);
+
+    typeName ("Deep");
+    ASSERT_TRUE (click (saveButton()));
+
+    const auto file = root.getChildFile ("Deep.dqmp");
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_TRUE (contentOf (file).contains ("dravonPatch"));
+    EXPECT_EQ (processor.getPresetPath(), "Deep.dqmp");
+    EXPECT_EQ (menu.getText(), "Deep");
+    EXPECT_FALSE (menu.isModified());
+    EXPECT_FALSE (browser->isVisible());
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+    EXPECT_FALSE (alert.isVisible());
+}
+
+TEST_F (SaveBrowser, ANameAlreadyEndingInTheExtensionIsNotExtendedAgainButOtherCasesAre)
+{
+    for (const auto& [typed, expected] : { std::pair { "Warm.dqmp", "Warm.dqmp" }, std::pair { "Wide.DQMP", "Wide.DQMP.dqmp" } })
+    {
+        open();
+        typeName (typed);
+        ASSERT_TRUE (click (saveButton()));
+        EXPECT_TRUE (root.getChildFile (expected).existsAsFile()) << expected;
+        EXPECT_EQ (processor.getPresetPath(), juce::String (expected));
+    }
+}
+
+TEST_F (SaveBrowser, OverwriteIsAskedAndCancelKeepsTheBrowserOpen)
+{
+    const auto file = preset ("Deep.dqmp");
+    open();
+    typeName ("Deep");
+    ASSERT_TRUE (click (saveButton()));
+
+    auto& question = browser->getOverwriteComponent();
+    EXPECT_TRUE (question.isVisible());
+    EXPECT_TRUE (question.getMessage().startsWith ("Are you sure you want to overwrite this preset?\n\n"));
+    EXPECT_TRUE (question.getMessage().endsWith ("\n\n\"Deep.dqmp\""));
+    EXPECT_TRUE (question.isCurrentlyModal());
+    EXPECT_FALSE (browser->isCurrentlyModal (false)) << "the question borrowed the browser's modal state";
+    EXPECT_FALSE (click (saveButton())) << "the browser is out of reach under the question";
+    EXPECT_EQ (contentOf (file), "old preset") << "nothing is written before the answer";
+
+    ASSERT_TRUE (click (question.getCancelButton()));
+    EXPECT_FALSE (question.isVisible());
+    EXPECT_TRUE (browser->isVisible());
+    EXPECT_TRUE (browser->isCurrentlyModal());
+    EXPECT_EQ (contentOf (file), "old preset");
+    EXPECT_EQ (processor.getPresetPath(), "Init.dqmp");
+}
+
+TEST_F (SaveBrowser, OverwriteConfirmedWritesAndClosesBoth)
+{
+    const auto file = preset ("Slow/Deep.dqmp");
+    open();
+    typeName ("Slow/Deep");
+    ASSERT_TRUE (click (saveButton()));
+
+    auto& question = browser->getOverwriteComponent();
+    ASSERT_TRUE (question.isVisible());
+    EXPECT_TRUE (question.getMessage().endsWith ("\"Slow/Deep.dqmp\""));
+
+    ASSERT_TRUE (click (question.getOkButton()));
+    EXPECT_TRUE (contentOf (file).contains ("dravonPatch"));
+    EXPECT_EQ (processor.getPresetPath(), "Slow\\Deep.dqmp");
+    EXPECT_FALSE (question.isVisible());
+    EXPECT_FALSE (browser->isVisible());
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+}
+
+TEST_F (SaveBrowser, DoubleClickingAPresetAsksToOverwriteIt)
+{
+    preset ("Deep.dqmp");
+    open();
+
+    auto* list = dynamic_cast<juce::ListBox*> (files().getDisplayComponent());
+    ASSERT_NE (list, nullptr);
+    auto& contents = files().getDisplayComponent()->directoryContentsList;
+
+    int row = -1;
+    for (int i = 0; i < contents.getNumFiles(); ++i)
+        if (contents.getFile (i).getFileName() == "Deep.dqmp")
+            row = i;
+
+    ASSERT_GE (row, 0);
+    auto* item = list->getComponentForRowNumber (row);
+    ASSERT_NE (item, nullptr);
+    ASSERT_TRUE (canTakeInput (*item));
+
+    item->mouseDown (mouseEventFor (*item));
+    item->mouseDoubleClick (mouseEventFor (*item, 2));
+    pump (100);
+
+    EXPECT_EQ (nameBox().getText(), "Deep.dqmp");
+    EXPECT_TRUE (browser->getOverwriteComponent().isVisible());
+    EXPECT_TRUE (browser->getOverwriteComponent().getMessage().endsWith ("\"Deep.dqmp\""));
+}
+
+TEST_F (SaveBrowser, SavesIntoASubFolderOpenedByName)
+{
+    root.getChildFile ("Swells").createDirectory();
+    open();
+
+    // Return on a folder's name opens it, as a double click would.
+    typeName ("Swells");
+    ASSERT_TRUE (press (nameBox(), juce::KeyPress (juce::KeyPress::returnKey)));
+    ASSERT_EQ (files().getRoot(), root.getChildFile ("Swells"));
+
+    typeName ("Ocean");
+    ASSERT_TRUE (click (saveButton()));
+
+    EXPECT_TRUE (root.getChildFile ("Swells/Ocean.dqmp").existsAsFile());
+    EXPECT_EQ (processor.getPresetPath(), "Swells\\Ocean.dqmp");
+    EXPECT_FALSE (browser->isVisible());
+
+    // The next showing opens where the user left off, with an empty name.
+    open();
+    EXPECT_EQ (files().getRoot(), root.getChildFile ("Swells"));
+    EXPECT_TRUE (nameBox().isEmpty());
+}
+
+//==============================================================================
+namespace
+{
+struct Place
+{
+    const char* description;
+    juce::File (*folder) (const juce::File& presetFolder);
+    const char* typed;
+    bool saveEnabled;
+    bool newFolderEnabled;
+};
+
+class SaveBrowserPlaces : public SaveBrowser,
+                          public testing::WithParamInterface<Place>
+{
+};
+
+juce::File same (const juce::File& f) { return f; }
+juce::File parent (const juce::File& f) { return f.getParentDirectory(); }
+juce::File sub (const juce::File& f) { return f.getChildFile ("Slow"); }
+juce::File siblingWithDigit (const juce::File& f) { return f.getSiblingFile (f.getFileName() + "0"); }
+juce::File siblingWithLetter (const juce::File& f) { return f.getSiblingFile (f.getFileName() + "x"); }
+juce::File otherCase (const juce::File& f) { return f.getSiblingFile (f.getFileName().toLowerCase()); }
+juce::File linkOut (const juce::File& f) { return f.getChildFile ("LinkOut"); }
+} // namespace
+
+TEST_P (SaveBrowserPlaces, SaveAndNewFolderAreEnabledOnlyInsideThePresetFolder)
+{
+    const auto& place = GetParam();
+
+    for (auto* make : { &sub, &siblingWithDigit, &siblingWithLetter, &otherCase })
+        make (root).createDirectory();
+    const auto outside = home.getChildFile ("Elsewhere");
+    outside.createDirectory();
+    ASSERT_EQ (::symlink (outside.getFullPathName().toRawUTF8(), linkOut (root).getFullPathName().toRawUTF8()), 0);
+
+    open();
+    files().setRoot (place.folder (root));
+    typeName (place.typed);
+    pump (250); // one 200 ms check at least
+
+    EXPECT_EQ (saveButton().isEnabled(), place.saveEnabled);
+    EXPECT_NEAR (saveButton().getAlpha(), place.saveEnabled ? 1.0f : 0.5f, 0.01f) << "alpha is kept in 8 bits";
+    EXPECT_EQ (newFolderButton().isEnabled(), place.newFolderEnabled);
+    EXPECT_NEAR (newFolderButton().getAlpha(), place.newFolderEnabled ? 1.0f : 0.5f, 0.01f) << "alpha is kept in 8 bits";
+
+    // A click that got through regardless (the keys are checked every 200 ms) still saves
+    // nothing outside, and New Folder opens nothing there.
+    if (! place.saveEnabled)
+    {
+        const auto before = everything();
+        browser->okButtonClicked();
+        EXPECT_EQ (everything(), before);
+    }
+
+    if (! place.newFolderEnabled)
+    {
+        browser->newFolderButtonClicked();
+
+        if (browser->getNewFolderComponent()->isVisible())
+        {
+            EXPECT_TRUE (vantiro::presets::isInside (root, files().getRoot().getChildFile ("New")))
+                << "a new folder could only be made inside";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Folders, SaveBrowserPlaces,
+    testing::Values (Place { "PresetFolderNoName", &same, "", false, true },
+                     Place { "PresetFolderBlankName", &same, "   ", false, true },
+                     Place { "PresetFolderNamed", &same, "Deep", true, true },
+                     Place { "SubFolderNamed", &sub, "Deep", true, true },
+                     Place { "ParentNoName", &parent, "", false, false },
+                     Place { "ParentNamed", &parent, "Deep", false, false },
+                     Place { "ParentNamingAPathInside", &parent, "VantiroQM5217/Deep", true, false },
+                     Place { "NameClimbingOut", &same, "../Deep", false, false },
+                     Place { "SiblingWithDigit", &siblingWithDigit, "Deep", false, false },
+                     Place { "SiblingWithLetter", &siblingWithLetter, "Deep", false, false },
+                     Place { "SiblingInOtherCase", &otherCase, "Deep", false, false },
+                     Place { "LinkLeadingOut", &linkOut, "Deep", false, false }),
+    [] (const testing::TestParamInfo<Place>& info) { return std::string (info.param.description); });
+
+TEST_F (SaveBrowser, NavigatingOutDisablesTheKeysAtOnce)
+{
+    open();
+    typeName ("Deep");
+    ASSERT_TRUE (saveButton().isEnabled());
+
+    // The parent key of the toolkit's browser: no waiting for the 200 ms check.
+    files().goUp();
+    EXPECT_FALSE (newFolderButton().isEnabled());
+    EXPECT_FALSE (click (newFolderButton()));
+    EXPECT_FALSE (browser->getNewFolderComponent()->isVisible());
+}
+
+TEST_F (SaveBrowser, NewFolderChainHandsTheModalStateBackToTheBrowser)
+{
+    open();
+    ASSERT_TRUE (click (newFolderButton()));
+
+    auto& panel = *browser->getNewFolderComponent();
+    EXPECT_TRUE (panel.isVisible());
+    EXPECT_TRUE (panel.isCurrentlyModal());
+    EXPECT_FALSE (browser->isCurrentlyModal (false));
+
+    root.getChildFile ("Taken").createDirectory();
+    ASSERT_TRUE (type (panel.getTextEditor(), "Taken"));
+    ASSERT_TRUE (click (panel.getOkButton()));
+    ASSERT_TRUE (panel.getAlert().isCurrentlyModal());
+    ASSERT_TRUE (click (panel.getAlert().getOkButton()));
+    EXPECT_TRUE (panel.isCurrentlyModal()) << "alert -> new-folder panel";
+
+    panel.getTextEditor().clear();
+    ASSERT_TRUE (type (panel.getTextEditor(), "Slow"));
+    ASSERT_TRUE (click (panel.getOkButton()));
+    EXPECT_TRUE (root.getChildFile ("Slow").isDirectory());
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_TRUE (browser->isCurrentlyModal()) << "new-folder panel -> browser";
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 1);
+    EXPECT_TRUE (listedNames (files()).contains ("Slow"));
+
+    ASSERT_TRUE (click (*browser->getCancelButton()));
+    EXPECT_FALSE (browser->isVisible());
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+}
+
+TEST_F (SaveBrowser, AFailedSaveIsReportedAndTheBrowserStaysOpen)
+{
+    const auto existing = preset ("Slow/Deep.dqmp");
+    root.getChildFile ("Blocked").replaceWithText ("a file, not a folder");
+    open();
+
+    for (const auto* name : { "Blocked/Fresh", "Slow/Deep" })
+    {
+        SCOPED_TRACE (name);
+        typeName (name);
+        ASSERT_TRUE (click (saveButton()));
+
+        if (browser->getOverwriteComponent().isVisible())
+        {
+            // Another program moves the folder away while the question is open.
+            ASSERT_TRUE (root.getChildFile ("Slow").moveFileTo (root.getChildFile ("Slow (moved)")));
+            ASSERT_TRUE (root.getChildFile ("Slow").replaceWithText ("in the way"));
+            ASSERT_TRUE (click (browser->getOverwriteComponent().getOkButton()));
+        }
+
+        EXPECT_TRUE (alert.isVisible());
+        EXPECT_TRUE (alert.isCurrentlyModal()) << "the report is in front of the browser";
+        EXPECT_EQ (alert.getIconKind(), DravonAlertComponent::errorIcon);
+        EXPECT_TRUE (browser->isVisible()) << "no success is shown";
+        EXPECT_EQ (processor.getPresetPath(), "Init.dqmp");
+        EXPECT_FALSE (menu.getText().startsWith ("Fresh"));
+
+        ASSERT_TRUE (click (alert.getOkButton()));
+        EXPECT_TRUE (browser->isCurrentlyModal()) << "back to the browser to choose again";
+    }
+
+    EXPECT_EQ (contentOf (root.getChildFile ("Slow (moved)/Deep.dqmp")), "old preset") << "the preset on disk survives";
+    EXPECT_FALSE (existing.exists());
+}
+
+TEST_F (SaveBrowser, AFolderInTheWayOfTheNameIsReportedNotReplaced)
+{
+    root.getChildFile ("Deep.dqmp").createDirectory();
+    open();
+    typeName ("Deep");
+    ASSERT_TRUE (click (saveButton()));
+
+    EXPECT_TRUE (root.getChildFile ("Deep.dqmp").isDirectory());
+    EXPECT_TRUE (alert.isVisible());
+    EXPECT_TRUE (browser->isVisible());
+}
+
+//==============================================================================
+TEST_F (SaveBrowser, APatternOfBlanksShowsEveryFile)
+{
+    preset ("Deep.dqmp");
+    root.getChildFile ("Note.txt").replaceWithText ("text");
+
+    for (const auto& [pattern, showsText] : { std::pair { "  ", true }, std::pair { "", true }, std::pair { "*.dqmp", false } })
+    {
+        SCOPED_TRACE (pattern);
+        DravonFileBrowser plain ("browser", root, pattern, DravonFileBrowser::openFile, DravonFileBrowser::loadCaption, 1);
+        const auto names = listedNames (*plain.getFileBrowser());
+        EXPECT_TRUE (names.contains ("Deep.dqmp"));
+        EXPECT_EQ (names.contains ("Note.txt"), showsText);
+    }
+}
+
+TEST_F (SaveBrowser, AnUnknownModeBuildsAnEmptyPanelThatStillShowsAndHides)
+{
+    for (const auto mode : { 0, 6 })
+    {
+        DravonFileBrowser empty ("browser", root, "*", mode, 1, 1);
+        editor.addChildComponent (empty);
+        EXPECT_EQ (empty.getFileBrowser(), nullptr);
+        EXPECT_EQ (empty.getOkButton(), nullptr);
+        empty.showPanel();
+        empty.hidePanel();
+        EXPECT_FALSE (empty.isVisible());
+        editor.removeChildComponent (&empty);
+    }
+}
+
+TEST_F (SaveBrowser, OpenModeEnablesOkOnlyForAnExistingFile)
+{
+    preset ("Deep.dqmp");
+    DravonFileBrowser loader ("loader", root, "*.dqmp", DravonFileBrowser::openFile, DravonFileBrowser::loadCaption, 1);
+    editor.addChildComponent (loader);
+    loader.showPanel();
+    waitForListing (*loader.getFileBrowser());
+    EXPECT_FALSE (loader.getOkButton()->isEnabled());
+    EXPECT_EQ (loader.getNewFolderButton(), nullptr) << "New Folder belongs to save mode";
+
+    loader.getFileBrowser()->setFileName ("Deep.dqmp");
+    pump (250);
+    EXPECT_TRUE (loader.getOkButton()->isEnabled());
+    loader.hidePanel();
+}
+
+//==============================================================================
+// Pictures for review: the save browser and an alert as they appear over the pedal.
+TEST_F (SaveBrowser, Screenshots)
+{
+    preset ("Classic Amp/Combo Throb.dqmp");
+    preset ("Slow Swells/Ocean Breath.dqmp");
+    for (const auto* name : { "Helicopter", "Machine Gun", "Surf Shimmer", "Vintage Amp Warble", "Wide Auto-Pan" })
+        preset (juce::String (name) + ".dqmp");
+
+    struct Pedal : juce::Component
+    {
+        void paint (juce::Graphics& g) override
+        {
+            g.drawImageAt (juce::ImageCache::getFromMemory (VantiroImages::pedal_background_325x454_png,
+                                                            VantiroImages::pedal_background_325x454_pngSize),
+                           0, 0);
+        }
+    } pedal;
+
+    pedal.setSize (325, 454);
+    pedal.setVisible (true);
+    editor.removeChildComponent (browser.get());
+    editor.removeChildComponent (&alert);
+    pedal.addChildComponent (*browser);
+    pedal.addChildComponent (alert);
+
+    open();
+    typeName ("Deep Pulse");
+    pump (250);
+    auto& list = *dynamic_cast<juce::ListBox*> (files().getDisplayComponent());
+    list.selectRow (2);
+    const auto browserShot = snapshot (pedal);
+    writeScreenshot (browserShot, "preset_save_browser.png");
+
+    // The panel covers the pedal completely: nothing of the enamel may show through.
+    EXPECT_EQ (browserShot.getPixelAt (5, 440).getAlpha(), 255);
+    EXPECT_LT (browserShot.getPixelAt (5, 440).getRed(), 80);
+
+    browser->hidePanel();
+    alert.setMessage ("\"Deep Pulse.dqmp\"\nwas made using a newer version of Vantiro QM5217.\n"
+                      "To use this preset correctly, please install the newest version from: https://www.dravon-audio.com/downloads");
+    alert.showPanel (DravonAlertComponent::okOnly, DravonAlertComponent::warningIcon);
+    writeScreenshot (snapshot (pedal), "alert_warning.png");
+
+    alert.setMessage ("Are you sure you want to overwrite this preset?\n\n\"Slow Swells/Ocean Breath.dqmp\"");
+    alert.showPanel (DravonAlertComponent::okAndCancel, DravonAlertComponent::warningIcon);
+    writeScreenshot (snapshot (pedal), "alert_overwrite.png");
+    alert.hidePanel();
+
+    pedal.removeChildComponent (browser.get());
+    pedal.removeChildComponent (&alert);
+}
