@@ -117,15 +117,28 @@ void DravonFileBrowser::showPanel()
 
     if (fileBrowser_ != nullptr)
     {
+        // A browser built before its folder existed (the preset folder appears with the first
+        // save) started in the parent; so does one whose folder has since been removed.
+        const auto& root = fileBrowser_->getRoot();
+        if ((! shownBefore || ! root.isDirectory()) && initialFolder.isDirectory() && root != initialFolder)
+            fileBrowser_->setRoot (initialFolder);
+
         fileBrowser_->refresh();
         fileBrowser_->setFileName ({});
     }
+
+    shownBefore = true;
 
     if (newFolderComponent_ != nullptr)
         newFolderComponent_->setBounds (0, 0, 325, 454);
 
     setVisible (true);
     toFront (false);
+
+    // Typing a name is what the panel is for: the name box has the keys at once.
+    if (auto* box = nameBox())
+        box->grabKeyboardFocus();
+
     timerCallback();
     startTimer (200);
 }
@@ -196,16 +209,22 @@ void DravonFileBrowser::browserRootChanged (const juce::File&)
         timerCallback();
 }
 
-juce::String DravonFileBrowser::typedName() const
+juce::TextEditor* DravonFileBrowser::nameBox() const
 {
     if (fileBrowser_ == nullptr)
-        return {};
+        return nullptr;
 
     for (auto* child : fileBrowser_->getChildren())
         if (auto* box = dynamic_cast<juce::TextEditor*> (child))
-            return box->getText().trim().isEmpty() ? juce::String() : box->getText();
+            return box;
 
-    return {};
+    return nullptr;
+}
+
+juce::String DravonFileBrowser::typedName() const
+{
+    const auto* box = nameBox();
+    return box == nullptr || box->getText().trim().isEmpty() ? juce::String() : box->getText();
 }
 
 void DravonFileBrowser::timerCallback()

@@ -72,6 +72,8 @@ protected:
 
     /** The name in the file-name box, or an empty string when only blanks were typed. */
     juce::String typedName() const;
+    /** The toolkit browser's file-name box. */
+    juce::TextEditor* nameBox() const;
 
     juce::String wildcard;
     juce::File initialFolder;
@@ -81,6 +83,7 @@ protected:
     int cancelImageKind = 3;
     int newFolderImageKind = 8;
     bool restoreParentModal = false;
+    bool shownBefore = false;
 
     juce::Image backgroundImage;
     juce::Image captionImage;

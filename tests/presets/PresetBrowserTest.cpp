@@ -220,6 +220,24 @@ TEST_F (SaveBrowser, SavesIntoASubFolderOpenedByName)
     EXPECT_TRUE (nameBox().isEmpty());
 }
 
+TEST_F (SaveBrowser, ABrowserMadeBeforeThePresetFolderExistedStillOpensInIt)
+{
+    // A fresh install: the editor builds the browser, the first save creates the folder.
+    browser.reset();
+    ASSERT_TRUE (root.deleteRecursively());
+    browser = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", root, vantiro::presets::wildcard, &processor, &menu);
+    editor.addChildComponent (*browser);
+    vantiro::presets::ensurePresetFolder();
+
+    open();
+    EXPECT_EQ (files().getRoot(), root);
+    EXPECT_TRUE (nameBox().isEmpty());
+
+    typeName ("First");
+    ASSERT_TRUE (click (saveButton()));
+    EXPECT_TRUE (root.getChildFile ("First.dqmp").existsAsFile());
+}
+
 //==============================================================================
 namespace
 {
