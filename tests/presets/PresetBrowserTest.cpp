@@ -465,7 +465,8 @@ TEST_F (SaveBrowser, Screenshots)
 {
     preset ("Classic Amp/Combo Throb.dqmp");
     preset ("Slow Swells/Ocean Breath.dqmp");
-    for (const auto* name : { "Helicopter", "Machine Gun", "Surf Shimmer", "Vintage Amp Warble", "Wide Auto-Pan" })
+    for (const auto* name : { "Helicopter", "Machine Gun", "Surf Shimmer", "Vintage Amp Warble", "Wide Auto-Pan", "Gentle Flutter",
+                              "Ping-Pong Square", "Quarter Note Pump", "Sixteenth Gate", "Triplet Stutter" })
         preset (juce::String (name) + ".dqmp");
 
     struct Pedal : juce::Component
