@@ -43,7 +43,6 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     menu.setCurrentFile (processor.getPresetPath());
     menu.setColour (juce::Label::textColourId, juce::Colours::black);
     menu.addListener (this);
-    menu.onProblem = [this] (const juce::String& problem) { showProblem (problem); };
 
     addControl (abButton_, "abButton_", { 92, 35, 62, 23 }).setImage (VANTIRO_IMAGE (switch_ab_62x23_2frames_png));
     addControl (abCopyButton_, "abCopyButton_", { 163, 30, 75, 25 });
@@ -75,10 +74,33 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     addControl (levelKnob_, "levelKnob_", { 237, 126, 73, 72 }).setImage (knobStrip, 101);
     setUpKnob (*levelKnob_, params::level, 0.5, false);
 
+    addControl (aboutShowButton_, "aboutShowButton_", { 15, 383, 109, 58 });
+
     for (auto* button : std::initializer_list<juce::Button*> { fileButton_.get(), presetDecButton_.get(), presetIncButton_.get(), abButton_.get(),
                                                                abCopyButton_.get(), bypassButton_.get(), stereoSpreadButton_.get(), syncButton_.get(),
-                                                               type1ShortcutButton_.get(), type2ShortcutButton_.get(), type3ShortcutButton_.get() })
+                                                               type1ShortcutButton_.get(), type2ShortcutButton_.get(), type3ShortcutButton_.get(),
+                                                               aboutShowButton_.get() })
         button->addListener (this);
+
+    // The about screen and the panels cover the whole editor and stay hidden until needed.
+    aboutContainer_ = std::make_unique<DravonSplashScreen> ("aboutContainer_");
+    addChildComponent (*aboutContainer_);
+    aboutContainer_->setTopLeftPosition (0, 0);
+
+    savePresetBrowser_ = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", vantiro::presetFolder(), vantiro::presets::wildcard, &processor, presetMenu_.get());
+    overwritePresetComponent_ = std::make_unique<DravonOverwriteComponent> ("overwritePresetComponent_", &processor, presetMenu_.get());
+    alert_ = std::make_unique<DravonAlertComponent> ("alert_");
+
+    for (auto* panel : std::initializer_list<juce::Component*> { savePresetBrowser_.get(), overwritePresetComponent_.get(), alert_.get() })
+    {
+        addChildComponent (*panel);
+        panel->setBounds (0, 0, editorWidth, editorHeight);
+    }
+
+    savePresetBrowser_->setRestoreParentModal (false);
+    overwritePresetComponent_->setRestoreParentModal (false);
+    alert_->setRestoreParentModal (false);
+    alert_->reportProblemsOf (*presetMenu_);
 
     refreshControls();
 
@@ -120,15 +142,78 @@ juce::Component* VantiroQM5217AudioProcessorEditor::findControl (const juce::Str
     return nullptr;
 }
 
-void VantiroQM5217AudioProcessorEditor::showProblem (const juce::String& message)
+void VantiroQM5217AudioProcessorEditor::showOptionsMenu()
 {
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                      .withTitle ("Vantiro QM5217")
-                                      .withMessage (message)
-                                      .withButton ("OK")
-                                      .withAssociatedComponent (this),
-                                  nullptr);
+    juce::PopupMenu menu;
+    menu.addItem (1, "Save Preset");
+    menu.addItem (2, "Save Preset As...");
+    menu.addSeparator();
+    menu.addItem (3, "User Manual");
+    menu.addSeparator();
+    menu.addItem (4, "Dravon Website");
+
+    // No modal loops in a plug-in: the choice arrives in the callback.
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (fileButton_.get()),
+                        [safeThis = juce::Component::SafePointer<VantiroQM5217AudioProcessorEditor> (this)] (int result)
+                        {
+                            if (safeThis != nullptr)
+                                safeThis->handleOptionsMenu (result);
+                        });
+}
+
+void VantiroQM5217AudioProcessorEditor::handleOptionsMenu (int itemId)
+{
+    const auto presetFolder = vantiro::presetFolder();
+
+    switch (itemId)
+    {
+        case 1:
+        {
+            const auto file = vantiro::presets::resolve (presetFolder, processor.getPresetPath());
+
+            if (file.existsAsFile() && vantiro::presets::isInside (presetFolder, file))
+            {
+                overwritePresetComponent_->targetPath = file.getFullPathName();
+                overwritePresetComponent_->setMessage (juce::String (DravonPresetBrowser::overwriteQuestion) + "\n\n\""
+                                                       + file.getRelativePathFrom (presetFolder) + "\"");
+                overwritePresetComponent_->showPanel (DravonAlertComponent::okAndCancel, DravonAlertComponent::warningIcon);
+                break;
+            }
+
+            [[fallthrough]];
+        }
+
+        case 2:
+            vantiro::presets::ensurePresetFolder();
+            savePresetBrowser_->showPanel();
+            break;
+
+        case 3:
+        {
+            const auto manual = vantiro::userManualFile();
+
+            if (manual.existsAsFile())
+            {
+                manual.startAsProcess();
+            }
+            else
+            {
+                alert_->setMessage ("User manual on: \"" + manual.getFullPathName() + "\" is not available.");
+                alert_->showPanel (DravonAlertComponent::okOnly, DravonAlertComponent::errorIcon);
+            }
+            break;
+        }
+
+        case 4: juce::URL (websiteAddress).launchInDefaultBrowser(); break;
+        default: break;
+    }
+}
+
+void VantiroQM5217AudioProcessorEditor::showAbout()
+{
+    aboutContainer_->getVersionLabel().setText (DravonSplashScreen::versionText(), juce::dontSendNotification);
+    aboutContainer_->toFront (false);
+    aboutContainer_->showScreen();
 }
 
 //==============================================================================
@@ -180,7 +265,15 @@ void VantiroQM5217AudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     const auto onOff = [button] { return button->getToggleState() ? 1.0f : 0.0f; };
 
-    if (button == presetDecButton_.get())
+    if (button == fileButton_.get())
+    {
+        showOptionsMenu();
+    }
+    else if (button == aboutShowButton_.get())
+    {
+        showAbout();
+    }
+    else if (button == presetDecButton_.get())
     {
         presetMenu_->selectPreviousItem();
         stepPreset();
@@ -304,7 +397,10 @@ void VantiroQM5217AudioProcessorEditor::stepPreset()
     const auto result = presetMenu_->loadPreset (processor, processor.getPresetPath());
 
     if (result == vantiro::patch::newerVersionPreset)
-        showProblem (vantiro::presets::newerVersionMessage (processor.getPresetPath()));
+    {
+        alert_->setMessage (vantiro::presets::newerVersionMessage (processor.getPresetPath()));
+        alert_->showPanel (DravonAlertComponent::okOnly, DravonAlertComponent::warningIcon);
+    }
 
     // A preset that did not load leaves the settings as they were: so does the recorded path.
     if (result != vantiro::patch::presetApplied && result != vantiro::patch::newerVersionPreset)

@@ -6,7 +6,11 @@
 #include "gui/DravonKnob.h"
 #include "gui/DravonModDelayFreq20HzMaxLog30Knob.h"
 #include "gui/DravonModDelaySyncKnob.h"
+#include "gui/DravonSplashScreen.h"
 #include "gui/DravonVerticalSwitch2.h"
+#include "presets/DravonAlertComponent.h"
+#include "presets/DravonOverwriteComponent.h"
+#include "presets/DravonPresetBrowser.h"
 #include "presets/DravonPresetMenu.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -35,9 +39,10 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    /** Problems with presets (unreadable, not writable) are shown to the user through this;
-        until the alert panel is in place they go to a message box inside the editor. */
-    void showProblem (const juce::String& message);
+    /** The options menu's actions, by item ID (0: dismissed). */
+    void handleOptionsMenu (int itemId);
+
+    static constexpr const char* websiteAddress = "https://www.dravon-audio.com";
 
     /** For tests: a child control by its member name ("depthKnob_", ...). */
     juce::Component* findControl (const juce::String& name) const;
@@ -60,6 +65,8 @@ private:
     void updateCopyButtonImage();
     void stepPreset();
     void switchChannel();
+    void showOptionsMenu();
+    void showAbout();
 
     VantiroQM5217AudioProcessor& processor;
     juce::LookAndFeel_V3 editorLookAndFeel;
@@ -78,6 +85,12 @@ private:
     std::unique_ptr<DravonModDelayFreq20HzMaxLog30Knob> rateKnob_;
     std::unique_ptr<DravonModDelaySyncKnob> rateSyncKnob_;
     std::unique_ptr<DravonKnob> shapeKnob_, depthKnob_, levelKnob_;
+    std::unique_ptr<Dravon2StateKickButton> aboutShowButton_;
+    std::unique_ptr<DravonSplashScreen> aboutContainer_;
+    // The panels keep a pointer to presetMenu_, declared before them, so they go first.
+    std::unique_ptr<DravonPresetBrowser> savePresetBrowser_;
+    std::unique_ptr<DravonOverwriteComponent> overwritePresetComponent_;
+    std::unique_ptr<DravonAlertComponent> alert_;
 
     juce::TooltipWindow tooltipWindow;
 

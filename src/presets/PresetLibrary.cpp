@@ -140,9 +140,22 @@ juce::String savePreset (VantiroQM5217AudioProcessor& processor, const juce::Fil
 
     juce::XmlElement root (patch::rootTag);
     processor.writePatch (root, true);
+    const auto text = patch::toPresetFileText (root);
 
-    // writeTo a file goes through a temporary file, so a failed write leaves the old preset.
-    if (! root.writeTo (target, {}))
+    // Through a temporary file that replaces the preset only once it is complete: every write is
+    // checked and the size read back, since a full disk does not always show in a stream's status.
+    juce::TemporaryFile temporary (target);
+    bool written = false;
+    {
+        juce::FileOutputStream out (temporary.getFile());
+        written = out.openedOk() && out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        out.flush();
+        written = written && out.getStatus().wasOk();
+    }
+
+    written = written && temporary.getFile().getSize() == (juce::int64) text.getNumBytesAsUTF8();
+
+    if (! written || ! temporary.overwriteTargetFileWithTemporary())
         return "The preset " + target.getFileName() + " could not be written.";
 
     return {};

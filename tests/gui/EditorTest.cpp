@@ -3,6 +3,7 @@
 #include "core/ParameterTable.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "gui/VantiroQM5217AudioProcessorEditor.h"
+#include "presets/PresetLocations.h"
 
 #include <gtest/gtest.h>
 
@@ -195,4 +196,90 @@ TEST_F (Editor, ScreenshotsForReview)
     processor.setParameter (params::depth, 0.9f);
     save ("editor_b_sync.png");
     EXPECT_TRUE (folder.getChildFile ("editor_b_sync.png").existsAsFile());
+
+    editor->handleOptionsMenu (2);
+    save ("editor_save_browser.png");
+    control<DravonPresetBrowser> ("savePresetBrowser_").cancelButtonClicked();
+
+    editor->handleOptionsMenu (3);
+    save ("editor_alert.png");
+    control<DravonAlertComponent> ("alert_").okButtonClicked();
+}
+
+TEST_F (Editor, OptionsMenuFlows)
+{
+    auto& overwrite = control<DravonOverwriteComponent> ("overwritePresetComponent_");
+    auto& browser = control<DravonPresetBrowser> ("savePresetBrowser_");
+    auto& alert = control<DravonAlertComponent> ("alert_");
+    const auto folder = vantiro::presetFolder();
+
+    // Save Preset with no file yet: the browser opens and the preset folder now exists.
+    editor->handleOptionsMenu (1);
+    EXPECT_TRUE (browser.isVisible());
+    EXPECT_TRUE (folder.isDirectory());
+    browser.cancelButtonClicked();
+    EXPECT_FALSE (browser.isVisible());
+
+    // With the current preset on disk, it asks first, quoting the path below the preset folder.
+    folder.getChildFile ("Slow").createDirectory();
+    folder.getChildFile ("Slow/Deep.dqmp").replaceWithText ("<dravonPatch/>");
+    processor.setPresetPath ("Slow\\Deep.dqmp");
+    editor->handleOptionsMenu (1);
+    EXPECT_TRUE (overwrite.isVisible());
+    EXPECT_EQ (overwrite.targetPath, folder.getChildFile ("Slow/Deep.dqmp").getFullPathName());
+    EXPECT_EQ (overwrite.getMessage(), "Are you sure you want to overwrite this preset?\n\n\"Slow/Deep.dqmp\"");
+    overwrite.okButtonClicked();
+    EXPECT_FALSE (overwrite.isVisible());
+    EXPECT_TRUE (folder.getChildFile ("Slow/Deep.dqmp").loadFileAsString().contains ("deviceProductID")) << "the preset was written";
+
+    // No manual installed: the alert names where it was looked for.
+    editor->handleOptionsMenu (3);
+    EXPECT_TRUE (alert.isVisible());
+    EXPECT_EQ (alert.getMessage(), "User manual on: \"" + vantiro::userManualFile().getFullPathName() + "\" is not available.");
+    EXPECT_EQ (alert.getIconKind(), DravonAlertComponent::errorIcon);
+    alert.okButtonClicked();
+    EXPECT_FALSE (alert.isVisible());
+
+    editor->handleOptionsMenu (0);
+    EXPECT_FALSE (alert.isVisible() || browser.isVisible() || overwrite.isVisible());
+}
+
+TEST_F (Editor, AboutScreenOpensOnceAndClosesOnAClick)
+{
+    auto& about = control<DravonSplashScreen> ("aboutContainer_");
+    auto& logo = control<juce::Button> ("aboutShowButton_");
+
+    click (logo);
+    click (logo);
+    EXPECT_TRUE (about.isVisible());
+    EXPECT_TRUE (about.isCurrentlyModal());
+    EXPECT_EQ (about.getVersionLabel().getText(), "1.0.1 (64bit)");
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << "no second modal state";
+
+    click (about);
+    EXPECT_FALSE (about.isVisible());
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+TEST_F (Editor, SteppingToANewerVersionPresetWarnsAndStillLoads)
+{
+    const auto folder = vantiro::presetFolder();
+    folder.createDirectory();
+    VantiroQM5217AudioProcessor source;
+    source.setParameter (params::depth, 0.33f);
+    juce::XmlElement document ("dravonPatch");
+    source.writePatch (document, true);
+    document.getChildByName ("Properties")->setAttribute ("presetVersion", "2.0");
+    folder.getChildFile ("Future.dqmp").replaceWithText (document.toString());
+
+    // The menu steps through the library as it read it when the editor opened.
+    editor = std::make_unique<VantiroQM5217AudioProcessorEditor> (processor);
+    tick();
+    click (control<juce::Button> ("presetIncButton_"));
+    auto& alert = control<DravonAlertComponent> ("alert_");
+    EXPECT_TRUE (alert.isVisible());
+    EXPECT_TRUE (alert.getMessage().startsWith ("\"Future.dqmp\"\nwas made using a newer version of Vantiro QM5217."));
+    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.33f);
+    EXPECT_EQ (processor.getPresetPath(), "Future.dqmp");
+    alert.okButtonClicked();
 }

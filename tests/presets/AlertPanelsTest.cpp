@@ -272,10 +272,8 @@ TEST_F (OverwritePanel, AFailedWriteIsReportedAndNeitherLosesTheFileNorClaimsSuc
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
 }
 
-// Disabled until the preset library checks what it wrote: on a full disk the toolkit's
-// XmlElement::writeTo (File) takes a short write for a success and replaces the old preset
-// with a truncated file (found here; the fix belongs in PresetLibrary.cpp).
-TEST_F (OverwritePanel, DISABLED_AFullDiskKeepsTheOldPreset)
+// On a full disk a stream can take a short write for a success: the old preset must survive.
+TEST_F (OverwritePanel, AFullDiskKeepsTheOldPreset)
 {
     const auto file = existing ("Deep.dqmp");
     ask (file);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The about screen: a full-window picture with the version, shown modally over the editor and
+    closed by a click anywhere but the version label. */
+class DravonSplashScreen : public juce::Component
+{
+public:
+    explicit DravonSplashScreen (const juce::String& componentName);
+    ~DravonSplashScreen() override;
+
+    void mouseDown (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+    virtual void showScreen();
+    virtual void hideScreen();
+
+    /** "1.0.1 (64bit)": the text the version row shows. */
+    static juce::String versionText();
+
+    juce::Label& getVersionLabel() noexcept { return *versionLabel_; }
+
+private:
+    juce::Image image;
+    std::unique_ptr<juce::Label> versionLabel_;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DravonSplashScreen)
+};
