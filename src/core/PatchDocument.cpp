@@ -139,7 +139,7 @@ float decodeValue (int index, const juce::String& text)
     return params::sanitise (index, number);
 }
 
-bool nestingWithin (const juce::String& text, int maximumDepth)
+bool isSafeMarkup (const juce::String& text, int maximumDepth)
 {
     // Markup is ASCII, so the UTF-8 bytes can be scanned directly, in one pass.
     const std::string_view bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
@@ -151,9 +151,20 @@ bool nestingWithin (const juce::String& text, int maximumDepth)
     };
 
     int depth = 0;
+    const auto firstTag = bytes.find ('<');
 
-    for (auto i = bytes.find ('<'); i < bytes.size(); i = bytes.find ('<', i))
+    for (auto i = firstTag; i < bytes.size(); i = bytes.find ('<', i))
     {
+        // The toolkit's parser loops for ever on a processing instruction followed by text inside
+        // an element; ours have none but the declaration at the very start.
+        if (startsWith (i, "<?") && i != firstTag)
+            return false;
+
+        // A '<' must open a name, a closing tag or a declaration: anything else is not ours,
+        // and the parser's recovery from it is where it goes wrong.
+        if (i + 1 >= bytes.size() || static_cast<unsigned char> (bytes[i + 1]) <= ' ')
+            return false;
+
         if (startsWith (i, "<!--"))
         {
             i = skipPast (i, "-->");
@@ -176,6 +187,8 @@ bool nestingWithin (const juce::String& text, int maximumDepth)
         for (; end < bytes.size(); ++end)
         {
             const auto c = bytes[end];
+            if (c == '<')
+                return false; // never inside a tag, quoted or not
             if (quote != 0)
                 quote = c == quote ? 0 : quote;
             else if (c == '"' || c == '\'')
@@ -200,7 +213,7 @@ bool nestingWithin (const juce::String& text, int maximumDepth)
 
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 {
-    if (text.getNumBytesAsUTF8() > (size_t) maximumDocumentBytes || ! nestingWithin (text, maximumNesting))
+    if (text.getNumBytesAsUTF8() > (size_t) maximumDocumentBytes || ! isSafeMarkup (text, maximumNesting))
         return {};
 
     return juce::XmlDocument::parse (text);

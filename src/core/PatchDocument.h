@@ -45,8 +45,10 @@ juce::String encodeValue (int index, float value);
 /** The normalised value a Value element's text gives, limited to 0...1. */
 float decodeValue (int index, const juce::String& text);
 
-/** True when the markup nests no deeper than maximumDepth (an over-estimate, never under). */
-bool nestingWithin (const juce::String& text, int maximumDepth);
+/** True when the toolkit's parser can be trusted with the text: it nests no deeper than
+    maximumDepth (an over-estimate, never under; the parser recurses per level) and holds no
+    processing instruction but a leading declaration (the parser can loop for ever on one). */
+bool isSafeMarkup (const juce::String& text, int maximumDepth);
 
 /** Parses a document after checking its size and depth; null when it is refused or broken. */
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);

@@ -391,9 +391,14 @@ TEST (PatchDocument, HostileStateChangesNothing)
 
 TEST (PatchDocument, ParserRefusesDeepAndHugeText)
 {
-    EXPECT_TRUE (patch::nestingWithin ("<a><b x='>'><c/></b><!-- <d><d><d> --></a>", 2));
-    EXPECT_FALSE (patch::nestingWithin ("<a><b><c></c></b></a>", 2));
-    EXPECT_FALSE (patch::nestingWithin ("<a><![CDATA[</a></a>]]><b><c></c></b></a>", 2));
+    EXPECT_TRUE (patch::isSafeMarkup ("<a><b x='>'><c/></b><!-- <d><d><d> --></a>", 2));
+    EXPECT_FALSE (patch::isSafeMarkup ("<a><b><c></c></b></a>", 2));
+    EXPECT_FALSE (patch::isSafeMarkup ("<a><![CDATA[</a></a>]]><b><c></c></b></a>", 2));
+    EXPECT_TRUE (patch::isSafeMarkup ("<?xml version=\"1.0\"?><a/>", 2));
+    EXPECT_FALSE (patch::isSafeMarkup ("<a><?x?>text</a>", 2)) << "the toolkit's parser never returns from this";
+    EXPECT_FALSE (patch::isSafeMarkup ("<a><\x02<?x?>text</a>", 2));
+    EXPECT_FALSE (patch::isSafeMarkup ("<a>< b/></a>", 2));
+    EXPECT_FALSE (patch::isSafeMarkup ("<a x='<b>'/>", 2));
     EXPECT_EQ (patch::parse (juce::String::repeatedString ("<a>", 10000)), nullptr);
     EXPECT_EQ (patch::parse ("<a>" + juce::String::repeatedString ("x", patch::maximumDocumentBytes) + "</a>"), nullptr);
     EXPECT_NE (patch::parse ("<a>" + juce::String::repeatedString ("<b/>", 1000) + "</a>"), nullptr);
