@@ -15,8 +15,8 @@ packages=(
     # tests, benchmarks and their hosts
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev
     liblilv-dev lilv-utils
-    # fonts for the editor's text and the generated artwork
-    fonts-dejavu-core
+    # fonts for the editor's text and the generated artwork; the manual's typesetter
+    fonts-dejavu-core groff
     # peer plug-ins for the benchmark
     calf-plugins guitarix-lv2
 )

@@ -36,3 +36,10 @@ mkdir -p "$presets"
     fi
 done
 echo "Factory presets: $presets"
+
+manual="$build/VantiroQM5217 Manual.pdf"
+if [ -f "$manual" ]; then
+    mkdir -p "$documents/Dravon/User Manuals"
+    cp "$manual" "$documents/Dravon/User Manuals/"
+    echo "User manual: $documents/Dravon/User Manuals/VantiroQM5217 Manual.pdf"
+fi
