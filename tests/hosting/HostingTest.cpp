@@ -271,7 +271,12 @@ TEST_P (JuceHosted, StateTravelsToAFreshInstance)
     // LV2 hosts keep programs to themselves (as presets) and learn parameter values from the
     // plug-in's run calls, so those are checked where the format carries them.
     const auto isVst3 = juce::String (GetParam().name) == "VST3";
-    auto silence = [] { return juce::AudioBuffer<float> (2, 512); };
+    auto silence = []
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        buffer.clear();
+        return buffer;
+    };
 
     auto first = create();
     ASSERT_NE (first, nullptr);
