@@ -239,13 +239,19 @@ int VantiroQM5217AudioProcessorEditor::parameterIndexOf (const juce::Slider* sli
 void VantiroQM5217AudioProcessorEditor::sliderDragStarted (juce::Slider* slider)
 {
     if (const auto index = parameterIndexOf (slider); index >= 0)
+    {
+        sliderBeingDragged = slider;
         processor.getParameters()[index]->beginChangeGesture();
+    }
 }
 
 void VantiroQM5217AudioProcessorEditor::sliderDragEnded (juce::Slider* slider)
 {
     if (const auto index = parameterIndexOf (slider); index >= 0)
+    {
+        sliderBeingDragged = nullptr;
         processor.getParameters()[index]->endChangeGesture();
+    }
 }
 
 void VantiroQM5217AudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
@@ -255,7 +261,7 @@ void VantiroQM5217AudioProcessorEditor::sliderValueChanged (juce::Slider* slider
         return;
 
     // Drags are inside a gesture already; a double-click or a wheel step is a gesture of its own.
-    if (slider->isMouseButtonDown())
+    if (slider == sliderBeingDragged)
         processor.setParameterNotifyingHost (index, (float) slider->getValue());
     else
         setParameterFromUser (index, (float) slider->getValue());

@@ -73,6 +73,7 @@ private:
     juce::Image backgroundImage;
     bool presetRefreshPending = false;
     int presetRefreshCount = 0;
+    juce::Slider* sliderBeingDragged = nullptr;
 
     std::unique_ptr<Dravon2StateKickButton> fileButton_, presetDecButton_, presetIncButton_;
     std::unique_ptr<DravonPresetMenu> presetMenu_;

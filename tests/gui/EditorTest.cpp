@@ -66,6 +66,23 @@ protected:
         component.mouseUp (up);
     }
 
+    /** A drag as the toolkit delivers it: press, move by (dx, dy) in steps, release. */
+    static void drag (juce::Component& component, float dx, float dy)
+    {
+        const auto start = component.getLocalBounds().getCentre().toFloat();
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const auto now = juce::Time::getCurrentTime();
+        const auto event = [&] (juce::Point<float> at, juce::ModifierKeys mods)
+        {
+            return juce::MouseEvent (source, at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, start, now, 1, false);
+        };
+
+        component.mouseDown (event (start, juce::ModifierKeys::leftButtonModifier));
+        for (int step = 1; step <= 10; ++step)
+            component.mouseDrag (event (start + juce::Point<float> (dx, dy) * (float) step / 10.0f, juce::ModifierKeys::leftButtonModifier));
+        component.mouseUp (event (start + juce::Point<float> (dx, dy), {}));
+    }
+
     VantiroQM5217AudioProcessor processor;
     std::unique_ptr<VantiroQM5217AudioProcessorEditor> editor;
     juce::File home;
@@ -134,6 +151,41 @@ TEST_F (Editor, ControlsChangeTheirParametersAndTellTheHost)
     EXPECT_EQ (control<juce::Slider> ("typeKnob_").getValue(), 1.0);
 
     processor.removeListener (&listener);
+}
+
+TEST_F (Editor, DraggingKnobsAndTheLeverMovesTheirParameters)
+{
+    struct Gestures : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.add ("begin " + juce::String (index)); }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.add ("end " + juce::String (index)); }
+        juce::StringArray events;
+    } gestures;
+    processor.addListener (&gestures);
+
+    // Up turns a knob up, down turns it down.
+    drag (control<juce::Slider> ("depthKnob_"), 0.0f, -60.0f);
+    EXPECT_GT (processor.getParameter (params::depth), 0.6f);
+    drag (control<juce::Slider> ("levelKnob_"), 0.0f, 60.0f);
+    EXPECT_LT (processor.getParameter (params::level), 0.4f);
+    EXPECT_EQ (gestures.events.joinIntoString (", "), "begin 5, end 5, begin 6, end 6") << "one gesture per drag";
+
+    // The lever: dragged down to the bottom, it selects the triangle.
+    drag (control<juce::Slider> ("typeKnob_"), 0.0f, 60.0f);
+    EXPECT_FLOAT_EQ (processor.getParameter (params::tremoloType), 1.0f);
+
+    // The sync knob snaps to divisions.
+    click (control<juce::Button> ("syncButton_"));
+    tick();
+    auto& syncKnob = control<juce::Slider> ("rateSyncKnob_");
+    ASSERT_TRUE (syncKnob.isVisible());
+    drag (syncKnob, 0.0f, -30.0f);
+    const auto division = processor.getParameter (params::rateSync) * 18.1f;
+    EXPECT_NEAR (division, std::round (division), 1.0e-3f);
+
+    processor.removeListener (&gestures);
 }
 
 TEST_F (Editor, HostChangesShowWithinATick)
@@ -282,4 +334,43 @@ TEST_F (Editor, SteppingToANewerVersionPresetWarnsAndStillLoads)
     EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.33f);
     EXPECT_EQ (processor.getPresetPath(), "Future.dqmp");
     alert.okButtonClicked();
+}
+
+TEST_F (Editor, PreviousAndNextLoadPresetsAndWrapAround)
+{
+    const auto folder = vantiro::presetFolder();
+    folder.getChildFile ("Slow").createDirectory();
+    const auto writePreset = [&] (const char* path, float depth)
+    {
+        VantiroQM5217AudioProcessor source;
+        source.setParameter (params::depth, depth);
+        juce::XmlElement document ("dravonPatch");
+        source.writePatch (document, true);
+        folder.getChildFile (path).replaceWithText (document.toString());
+    };
+    writePreset ("Slow/Deep.dqmp", 0.1f); // sub-folders first: item 1
+    writePreset ("Warm.dqmp", 0.2f);
+
+    editor = std::make_unique<VantiroQM5217AudioProcessorEditor> (processor);
+    tick();
+    auto& menu = control<DravonPresetMenu> ("presetMenu_");
+    auto& next = control<juce::Button> ("presetIncButton_");
+    auto& previous = control<juce::Button> ("presetDecButton_");
+
+    click (next);
+    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.1f);
+    EXPECT_EQ (processor.getPresetPath(), "Slow\\Deep.dqmp");
+    click (next);
+    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.2f);
+    click (next);
+    EXPECT_EQ (processor.getPresetPath(), "Slow\\Deep.dqmp") << "wraps to the first";
+    click (previous);
+    EXPECT_EQ (processor.getPresetPath(), "Warm.dqmp") << "wraps to the last";
+    tick();
+    EXPECT_EQ (menu.getText(), "Warm");
+
+    // Turning a knob marks the name as modified.
+    drag (control<juce::Slider> ("depthKnob_"), 0.0f, -40.0f);
+    tick();
+    EXPECT_EQ (menu.getText(), "Warm*");
 }
