@@ -33,3 +33,13 @@ function (vantiro_strict_warnings target)
         endif()
     endforeach()
 endfunction()
+
+# A test program on the plug-in's shared code: JUCE started once by the common test main, the
+# tests folder on the include path, strict warnings, every test registered with CTest.
+function (vantiro_add_plugin_tests target)
+    add_executable (${target} ${ARGN} "${CMAKE_SOURCE_DIR}/tests/common/JuceTestMain.cpp")
+    target_include_directories (${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+    target_link_libraries (${target} PRIVATE vantiro_plugin_code GTest::gtest)
+    target_compile_options (${target} PRIVATE ${VANTIRO_WARNING_FLAGS})
+    gtest_discover_tests (${target} DISCOVERY_MODE PRE_TEST)
+endfunction()
