@@ -9,4 +9,5 @@ build="$here/build"
 "$here/scripts/install.sh" "$build"
 
 # The main job: the plug-in's processor tremolos a demo signal into a WAV file.
+mkdir -p "$here/out"
 "$build/vantiro-render" --demo "$here/out/demo.wav"
