@@ -1,48 +1,14 @@
 #include "dsp/OnePoleHighpass.h"
 
-OnePoleHighpass::OnePoleHighpass() noexcept
-{
-    OnePoleHighpass::clearState();
-    OnePoleHighpass::initParameters();
-}
-
-void OnePoleHighpass::clearState() noexcept
-{
-    stateLeft = 0.0;
-    stateRight = 0.0;
-}
-
-void OnePoleHighpass::initParameters() noexcept
-{
-    cutoff = 0.0f;
-    warp = 0.0;
-    norm = 0.0;
-}
-
-void OnePoleHighpass::setCutoff (float hz) noexcept
-{
-    cutoff = hz;
-    warp = onePoleWarp (hz, sampleRate);
-    norm = 1.0 / (warp + 1.0);
-}
-
 void OnePoleHighpass::processStereoSample (double& left, double& right) noexcept
 {
-    const double xl = left;
-    const double yl = (xl * warp + stateLeft) * norm;
-    stateLeft = (xl - yl) * warp + yl;
-    left = xl - yl;
-
-    const double xr = right;
-    const double yr = (xr * warp + stateRight) * norm;
-    stateRight = (xr - yr) * warp + yr;
-    right = xr - yr;
+    const double xl = left, xr = right;
+    left = xl - lowpassStep (xl, stateLeft);
+    right = xr - lowpassStep (xr, stateRight);
 }
 
 void OnePoleHighpass::processMonoSample (double& sample) noexcept
 {
     const double x = sample;
-    const double y = (x * warp + stateLeft) * norm;
-    stateLeft = (x - y) * warp + y;
-    sample = x - y;
+    sample = x - lowpassStep (x, stateLeft);
 }
