@@ -407,15 +407,21 @@ void OndrelTremolo<Lfo>::storeFilterStates (const TremoloKernelState& state) noe
 }
 
 template <typename Lfo>
+TremoloKernelState OndrelTremolo<Lfo>::loadFilterStates (bool invertRight) const noexcept
+{
+    return { lfoLowpass.getRecursion(), inputHighpass.getRecursion(), outputHighpass.getRecursion(),
+             lfoLowpass.getStateLeft(),
+             inputHighpass.getStateLeft(), inputHighpass.getStateRight(),
+             outputHighpass.getStateLeft(), outputHighpass.getStateRight(),
+             static_cast<double> (depthValue), invertRight };
+}
+
+template <typename Lfo>
 void OndrelTremolo<Lfo>::processBlockCore (float* left, float* right, int numSamples) noexcept
 {
     static_assert (chunkSize <= tremoloKernelMaxSamples);
 
-    TremoloKernelState state { lfoLowpass.getRecursion(), inputHighpass.getRecursion(), outputHighpass.getRecursion(),
-                               lfoLowpass.getStateLeft(),
-                               inputHighpass.getStateLeft(), inputHighpass.getStateRight(),
-                               outputHighpass.getStateLeft(), outputHighpass.getStateRight(),
-                               static_cast<double> (depthValue), stereoRequested };
+    auto state = loadFilterStates (stereoRequested);
 
     alignas (64) std::array<float, chunkSize> lfoValues;
     alignas (64) std::array<double, chunkSize> gains;
@@ -436,11 +442,7 @@ void OndrelTremolo<Lfo>::processBlockCore (float* left, float* right, int numSam
 template <typename Lfo>
 void OndrelTremolo<Lfo>::processBlockCore (float* samples, int numSamples) noexcept
 {
-    TremoloKernelState state { lfoLowpass.getRecursion(), inputHighpass.getRecursion(), outputHighpass.getRecursion(),
-                               lfoLowpass.getStateLeft(),
-                               inputHighpass.getStateLeft(), inputHighpass.getStateRight(),
-                               outputHighpass.getStateLeft(), outputHighpass.getStateRight(),
-                               static_cast<double> (depthValue), false };
+    auto state = loadFilterStates (false); // mono ignores the stereo mode
 
     alignas (64) std::array<float, chunkSize> lfoValues;
     alignas (64) std::array<double, chunkSize> gains;

@@ -89,6 +89,7 @@ private:
     void fadePiece (float* left, float* right, float* dryLeft, float* dryRight, int numSamples) noexcept;
     void growIfNeeded (int numSamples) noexcept;
     void followTempo() noexcept;
+    [[nodiscard]] TremoloKernelState loadFilterStates (bool invertRight) const noexcept;
     void storeFilterStates (const TremoloKernelState& state) noexcept;
 
     bool moduleOn = true;
