@@ -138,10 +138,17 @@ void ProcessingPath::processPiece (float* left, float* right, int numSamples, st
     if (onBypass == 0.0f && bypassGain < silenceThreshold)
         return;
 
+    // Fully on with no ramp to run, the mix would give the processed signal back unchanged:
+    // skip the dry copy and the mix.
     const auto stereo = right != nullptr;
-    std::copy (left, left + numSamples, dryLeft.data());
-    if (stereo)
-        std::copy (right, right + numSamples, dryRight.data());
+    const auto fullyOn = effectOn && bypassTarget == 1.0f && bypassGain == 1.0f && rampCounter >= rampLength;
+
+    if (! fullyOn)
+    {
+        std::copy (left, left + numSamples, dryLeft.data());
+        if (stereo)
+            std::copy (right, right + numSamples, dryRight.data());
+    }
 
     pushTempo (tempo);
     pushChangedParameters();
@@ -158,7 +165,8 @@ void ProcessingPath::processPiece (float* left, float* right, int numSamples, st
     if (crossfading)
         mixCrossfade (left, right, numSamples);
 
-    mixBypass (left, right, numSamples);
+    if (! fullyOn)
+        mixBypass (left, right, numSamples);
 }
 
 void ProcessingPath::followTypeChanges (int numSamples) noexcept
