@@ -1,12 +1,12 @@
 #include "PatchDocument.h"
 
+#include "CappedFileReader.h"
 #include "ParameterTable.h"
 #include "VantiroQM5217AudioProcessor.h"
 
 #include <cmath>
 #include <cstring>
 #include <string_view>
-#include <sys/stat.h>
 
 namespace params = vantiro::parameters;
 
@@ -261,44 +261,15 @@ std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInB
 
 std::unique_ptr<juce::XmlElement> readDocumentFile (const juce::File& file, juce::String& whyNot)
 {
-    struct stat info {};
+    auto read = io::readCapped (file, (std::size_t) maximumDocumentBytes, io::FileKinds::regularOnly);
 
-    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+    if (! read.ok())
     {
-        whyNot = "it does not exist";
+        whyNot = read.problem;
         return {};
     }
 
-    if (! S_ISREG (info.st_mode))
-    {
-        whyNot = "it is not a regular file";
-        return {};
-    }
-
-    if (info.st_size > maximumDocumentBytes)
-    {
-        whyNot = "it is larger than 1 MiB";
-        return {};
-    }
-
-    juce::FileInputStream stream (file);
-
-    if (! stream.openedOk())
-    {
-        whyNot = "it cannot be read";
-        return {};
-    }
-
-    juce::MemoryBlock bytes;
-    stream.readIntoMemoryBlock (bytes, maximumDocumentBytes + 1);
-
-    if ((int) bytes.getSize() > maximumDocumentBytes)
-    {
-        whyNot = "it is larger than 1 MiB";
-        return {};
-    }
-
-    auto document = parseBytes (bytes.getData(), bytes.getSize());
+    auto document = parseBytes (read.bytes.getData(), read.bytes.getSize());
 
     if (document == nullptr)
         whyNot = "it is not an XML document";
