@@ -1,5 +1,7 @@
 #include "ProgramBank.h"
 
+#include "StoredPathText.h"
+
 namespace params = vantiro::parameters;
 
 const juce::String ProgramBank::initialPresetPath { "Init.dqmp" };
@@ -8,6 +10,7 @@ ProgramBank::ProgramBank() noexcept = default;
 
 void ProgramBank::initialise()
 {
+    const std::scoped_lock lock (pathLock);
     currentProgram = 0;
 
     for (auto& program : programs)
@@ -104,18 +107,21 @@ void ProgramBank::setValue (int program, int channel, int index, float value) no
         programs[(size_t) program].values[(size_t) channel][(size_t) index] = value;
 }
 
-const juce::String& ProgramBank::getPresetPath (int program, int channel) const
+juce::String ProgramBank::getPresetPath (int program, int channel) const
 {
-    static const juce::String none;
-
     if (! isValidProgram (program) || ! isValidChannel (channel))
-        return none;
+        return {};
 
+    const std::scoped_lock lock (pathLock);
     return programs[(size_t) program].presetPath[(size_t) channel];
 }
 
 void ProgramBank::setPresetPath (int program, int channel, const juce::String& path)
 {
-    if (isValidProgram (program) && isValidChannel (channel))
-        programs[(size_t) program].presetPath[(size_t) channel] = path;
+    if (! isValidProgram (program) || ! isValidChannel (channel))
+        return;
+
+    auto storable = vantiro::storedpath::withUnstorableReplaced (path);
+    const std::scoped_lock lock (pathLock);
+    programs[(size_t) program].presetPath[(size_t) channel] = std::move (storable);
 }

@@ -6,13 +6,15 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 /** The processor's settings: twelve programs of two channels, the current program, and the
     current values that the audio thread reads.
 
     Any thread may write parameters (hosts automate from the audio thread, the editor from the
     message thread); every shared value is an atomic, so a change lands whole at the next block.
-    The preset paths are message-thread data.
+    The preset paths are shared by the host's and the message thread and guarded by a lock that
+    the audio thread never needs.
 */
 class ProgramBank
 {
@@ -58,7 +60,12 @@ public:
     float getValue (int program, int channel, int index) const noexcept;
     void setValue (int program, int channel, int index, float value) noexcept;
 
-    const juce::String& getPresetPath (int program, int channel) const;
+    /** The preset file a channel was last loaded from or saved to, in the stored form. The host
+        restores state on its own thread while the editor reads paths on the message thread, so
+        paths are copied in and out under a lock (never taken on the audio thread). */
+    juce::String getPresetPath (int program, int channel) const;
+
+    /** Stores a path; characters no saved document could carry are replaced (see StoredPathText.h). */
     void setPresetPath (int program, int channel, const juce::String& path);
 
     static bool isValidProgram (int program) noexcept { return program >= 0 && program < numPrograms; }
@@ -79,6 +86,7 @@ private:
     std::atomic<int> currentProgram { 0 };
     std::array<std::atomic<float>, numParameters> currentValues {};
     std::atomic<std::uint32_t> typeWrites { 0 };
+    mutable std::mutex pathLock;
 
     JUCE_DECLARE_NON_COPYABLE (ProgramBank)
 };

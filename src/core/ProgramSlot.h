@@ -11,7 +11,7 @@
     which of them is active, and the preset file each channel was last loaded from or saved to.
 
     Values and the active channel are read by the audio thread and written by the host and the
-    editor, so they are atomics; the preset paths belong to the message thread.
+    editor, so they are atomics; the preset paths are guarded by the bank's lock.
 */
 struct ProgramSlot
 {

@@ -76,3 +76,59 @@ TEST (Concurrency, AutomationAndProgramChangesWhileProcessing)
 
     EXPECT_GE (blocks.load(), 2000);
 }
+
+// A host restores a project on its own thread (every program's values and preset paths) while
+// the editor's timer reads the current preset's name and the audio thread plays on.
+TEST (Concurrency, StateRestoreWhileTheEditorReadsPresetNames)
+{
+    ProgramBank bank;
+    bank.initialise();
+    ProcessingPath path (bank);
+    path.prepare (48000.0, 128, 120.0f);
+
+    std::atomic<bool> done { false };
+    std::atomic<long> blocks { 0 }, nameReads { 0 };
+
+    std::thread audio ([&]
+    {
+        std::vector<float> left (128), right (128);
+
+        while (! done.load())
+        {
+            path.process (left.data(), right.data(), (int) left.size(), 120.0f);
+            blocks.fetch_add (1);
+        }
+    });
+
+    std::thread editor ([&]
+    {
+        while (! done.load())
+        {
+            const auto program = bank.getCurrentProgram();
+            EXPECT_TRUE (bank.getPresetPath (program, bank.getActiveChannel (program)).endsWith (".dqmp"));
+            bank.parametersChanged.exchange (false);
+            nameReads.fetch_add (1);
+        }
+    });
+
+    // Keep restoring until all three threads have overlapped for a good while.
+    for (int restore = 0; restore < 300 || blocks.load() < 500 || nameReads.load() < 2000; ++restore)
+    {
+        for (int program = 0; program < ProgramBank::numPrograms; ++program)
+        {
+            for (int channel = 0; channel < ProgramBank::numChannels; ++channel)
+            {
+                bank.setPresetPath (program, channel, "Folder " + juce::String (restore) + "\\Preset " + juce::String (program) + ".dqmp");
+
+                for (int i = 0; i < params::numParameters; ++i)
+                    bank.setValue (program, channel, i, (float) ((restore + i) % 10) / 10.0f);
+            }
+        }
+
+        selectProgram (bank, restore % ProgramBank::numPrograms);
+    }
+
+    done = true;
+    audio.join();
+    editor.join();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** What text a stored preset path may hold.
+
+    Stored paths travel inside XML documents. The toolkit's writer turns a control character into
+    a character reference such as "&#1;", and XML 1.0 refuses most of those (and the two
+    non-characters U+FFFE and U+FFFF): one such character in one path would make a whole saved
+    project unreadable. So none of them is ever part of a preset path, whichever way it came in.
+*/
+namespace vantiro::storedpath
+{
+constexpr bool isUnstorable (juce::juce_wchar c) noexcept
+{
+    return c < 0x20 || c == 0x7f || c == 0xfffe || c == 0xffff;
+}
+
+inline bool holdsUnstorable (const juce::String& text) noexcept
+{
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (isUnstorable (*p))
+            return true;
+
+    return false;
+}
+
+/** The text with every unstorable character replaced by U+FFFD, which shows where it was and
+    matches no preset file. */
+inline juce::String withUnstorableReplaced (const juce::String& text)
+{
+    if (! holdsUnstorable (text))
+        return text;
+
+    juce::String result;
+    result.preallocateBytes (text.getNumBytesAsUTF8() + 8);
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        result += juce::String::charToString (isUnstorable (*p) ? (juce::juce_wchar) 0xfffd : *p);
+
+    return result;
+}
+} // namespace vantiro::storedpath
