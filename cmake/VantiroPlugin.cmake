@@ -58,9 +58,13 @@ target_compile_definitions (VantiroQM5217
         JUCE_USE_FLAC=1
         JUCE_USE_OGGVORBIS=1)
 
+# Untrusted documents are read with expat, never with the toolkit's own XML parser.
+pkg_check_modules (VANTIRO_EXPAT REQUIRED IMPORTED_TARGET expat)
+
 target_link_libraries (VantiroQM5217
     PRIVATE
         vantiro_dsp
+        PkgConfig::VANTIRO_EXPAT
         juce::juce_audio_utils
         juce::juce_audio_formats
         juce::juce_gui_extra

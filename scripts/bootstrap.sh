@@ -10,6 +10,8 @@ packages=(
     juce-modules-source libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev
     libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev libgl-dev
+    # the parser for documents from outside
+    libexpat1-dev
     # plug-in format headers
     fst-dev lv2-dev
     # tests, benchmarks and their hosts

@@ -86,7 +86,7 @@ CappedRead readCapped (int fd, std::size_t cap, FileKinds kinds, int quietTimeou
             if (waitForData (fd, quietTimeoutMs))
                 continue;
 
-            return failure ("nothing more arrived from it for " + juce::String (quietTimeoutMs / 1000) + " seconds");
+            return failure ("nothing more arrived from it: its writer went quiet");
         }
 
         return failure ("it cannot be read");

@@ -2,11 +2,11 @@
 
 #include "CappedFileReader.h"
 #include "ParameterTable.h"
+#include "UntrustedXmlReader.h"
 #include "VantiroQM5217AudioProcessor.h"
 
 #include <cmath>
 #include <cstring>
-#include <string_view>
 
 namespace params = vantiro::parameters;
 
@@ -139,105 +139,27 @@ float decodeValue (int index, const juce::String& text)
     return params::sanitise (index, number);
 }
 
-bool isSafeMarkup (const juce::String& text, int maximumDepth)
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String* whyNot)
 {
-    // Markup is ASCII, so the UTF-8 bytes can be scanned directly, in one pass.
-    const std::string_view bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    const auto startsWith = [&] (size_t at, std::string_view prefix) { return bytes.compare (at, prefix.size(), prefix) == 0; };
-    const auto skipPast = [&] (size_t from, std::string_view terminator)
-    {
-        const auto end = bytes.find (terminator, from);
-        return end == std::string_view::npos ? bytes.size() : end + terminator.size();
-    };
-
-    int depth = 0;
-    const auto firstTag = bytes.find ('<');
-
-    for (auto i = firstTag; i < bytes.size(); i = bytes.find ('<', i))
-    {
-        // The toolkit's parser loops for ever on a processing instruction followed by text inside
-        // an element; ours have none but the declaration at the very start.
-        if (startsWith (i, "<?") && i != firstTag)
-            return false;
-
-        // A '<' must open a name, a closing tag or a declaration: anything else is not ours,
-        // and the parser's recovery from it is where it goes wrong.
-        if (i + 1 >= bytes.size() || static_cast<unsigned char> (bytes[i + 1]) <= ' ')
-            return false;
-
-        if (startsWith (i, "<!--"))
-        {
-            i = skipPast (i, "-->");
-            continue;
-        }
-
-        if (startsWith (i, "<![CDATA["))
-        {
-            i = skipPast (i, "]]>");
-            continue;
-        }
-
-        const auto next = i + 1 < bytes.size() ? bytes[i + 1] : '\0';
-        const auto closing = next == '/';
-        const auto declaration = next == '?' || next == '!';
-
-        // Find the end of the tag, stepping over quoted attribute values.
-        char quote = 0;
-        auto end = i + 1;
-        for (; end < bytes.size(); ++end)
-        {
-            const auto c = bytes[end];
-            if (c == '<')
-                return false; // never inside a tag, quoted or not
-            if (quote != 0)
-                quote = c == quote ? 0 : quote;
-            else if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '>')
-                break;
-        }
-
-        const auto selfClosing = end < bytes.size() && bytes[end - 1] == '/';
-
-        if (! declaration && ! closing && ! selfClosing && ++depth > maximumDepth)
-            return false;
-
-        if (closing && depth > 0)
-            --depth;
-
-        i = end + 1;
-    }
-
-    return true;
+    return parseBytes (text.toRawUTF8(), text.getNumBytesAsUTF8(), whyNot);
 }
 
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+std::unique_ptr<juce::XmlElement> parseBytes (const void* data, size_t size, juce::String* whyNot)
 {
-    if (text.getNumBytesAsUTF8() > (size_t) maximumDocumentBytes || ! isSafeMarkup (text, maximumNesting))
-        return {};
-
-    return juce::XmlDocument::parse (text);
-}
-
-std::unique_ptr<juce::XmlElement> parseBytes (const void* data, size_t size)
-{
-    auto* bytes = static_cast<const char*> (data);
+    const auto* bytes = static_cast<const char*> (data);
 
     if (bytes == nullptr || size > (size_t) maximumDocumentBytes)
-        return {};
-
-    if (size >= 3 && (juce::uint8) bytes[0] == 0xef && (juce::uint8) bytes[1] == 0xbb && (juce::uint8) bytes[2] == 0xbf)
     {
-        bytes += 3;
-        size -= 3;
+        if (whyNot != nullptr)
+            *whyNot = "it is larger than " + io::describeSize ((size_t) maximumDocumentBytes);
+
+        return {};
     }
 
+    // Host state blocks end with the text's terminating zero; nothing after it is text.
     size = ::strnlen (bytes, size);
 
-    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
-        return {};
-
-    return parse (juce::String::fromUTF8 (bytes, (int) size));
+    return xml::parseUntrusted (bytes, size, { (size_t) maximumDocumentBytes, maximumNesting }, whyNot);
 }
 
 std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes)
@@ -269,12 +191,7 @@ std::unique_ptr<juce::XmlElement> readDocumentFile (const juce::File& file, juce
         return {};
     }
 
-    auto document = parseBytes (read.bytes.getData(), read.bytes.getSize());
-
-    if (document == nullptr)
-        whyNot = "it is not an XML document";
-
-    return document;
+    return parseBytes (read.bytes.getData(), read.bytes.getSize(), &whyNot);
 }
 
 juce::String describe (int loadResult)

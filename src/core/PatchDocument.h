@@ -11,7 +11,7 @@ class VantiroQM5217AudioProcessor;
     channel's nine values).
 
     Documents come from other people's projects and downloads, so reading is defensive: text is
-    size- and depth-checked before it is parsed, every value is limited to 0...1 (NaN gives the
+    parsed by the untrusted-XML reader with a size and depth limit, every value is limited to 0...1 (NaN gives the
     default), and nothing outside twelve programs of two channels is ever stored.
 */
 namespace vantiro::patch
@@ -33,7 +33,7 @@ inline constexpr const char* presetVersion = "1.0";
 
 /** The largest document read: far above any real one (a full state is about 25 KB). */
 inline constexpr int maximumDocumentBytes = 1024 * 1024;
-/** Our documents nest five deep; the toolkit's parser recurses once per level. */
+/** Our documents nest five deep; anything far deeper is not one of ours. */
 inline constexpr int maximumNesting = 32;
 
 /** |v| × 100000 rounded half up, with five decimals: 0.5 → "0.50000". */
@@ -45,18 +45,14 @@ juce::String encodeValue (int index, float value);
 /** The normalised value a Value element's text gives, limited to 0...1. */
 float decodeValue (int index, const juce::String& text);
 
-/** True when the toolkit's parser can be trusted with the text: it nests no deeper than
-    maximumDepth (an over-estimate, never under; the parser recurses per level) and holds no
-    processing instruction but a leading declaration (the parser can loop for ever on one). */
-bool isSafeMarkup (const juce::String& text, int maximumDepth);
+/** Parses a document of at most maximumDocumentBytes nesting at most maximumNesting deep with
+    the untrusted-XML reader (never the toolkit's parser); null when it is refused or broken, and
+    whyNot (when given) says why, for the user. */
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String* whyNot = nullptr);
 
-/** Parses a document after checking its size and depth; null when it is refused or broken. */
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
-
-/** Parses a document from raw bytes (UTF-8, an optional byte-order mark, text up to the first
-    zero byte). Bytes that are not valid UTF-8 are refused before the toolkit sees them: its
-    parser and string classes read past the end of a truncated multi-byte sequence. */
-std::unique_ptr<juce::XmlElement> parseBytes (const void* data, size_t size);
+/** Parses a document from raw bytes: UTF-8 with an optional byte-order mark, the text ending at
+    the first zero byte (host state blocks carry one). */
+std::unique_ptr<juce::XmlElement> parseBytes (const void* data, size_t size, juce::String* whyNot = nullptr);
 
 /** Reads the toolkit's binary XML state block (as written by copyXmlToBinary) with the same
     checks; null for anything else. */

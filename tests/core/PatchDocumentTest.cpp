@@ -334,9 +334,7 @@ TEST (PatchDocument, HostileStateChangesNothing)
     reference.getStateInformation (good);
     const auto expected = fullStateText (reference);
 
-    juce::String deep;
-    for (int i = 0; i < 100000; ++i)
-        deep << "<a>";
+    const auto deep = juce::String::repeatedString ("<a>", 100000);
 
     juce::MemoryBlock deepBlock, hugeBlock, wrongRoot, brokenUtf8;
     reference.copyXmlToBinary (juce::XmlElement ("notOurs"), wrongRoot);
@@ -391,14 +389,6 @@ TEST (PatchDocument, HostileStateChangesNothing)
 
 TEST (PatchDocument, ParserRefusesDeepAndHugeText)
 {
-    EXPECT_TRUE (patch::isSafeMarkup ("<a><b x='>'><c/></b><!-- <d><d><d> --></a>", 2));
-    EXPECT_FALSE (patch::isSafeMarkup ("<a><b><c></c></b></a>", 2));
-    EXPECT_FALSE (patch::isSafeMarkup ("<a><![CDATA[</a></a>]]><b><c></c></b></a>", 2));
-    EXPECT_TRUE (patch::isSafeMarkup ("<?xml version=\"1.0\"?><a/>", 2));
-    EXPECT_FALSE (patch::isSafeMarkup ("<a><?x?>text</a>", 2)) << "the toolkit's parser never returns from this";
-    EXPECT_FALSE (patch::isSafeMarkup ("<a><\x02<?x?>text</a>", 2));
-    EXPECT_FALSE (patch::isSafeMarkup ("<a>< b/></a>", 2));
-    EXPECT_FALSE (patch::isSafeMarkup ("<a x='<b>'/>", 2));
     EXPECT_EQ (patch::parse (juce::String::repeatedString ("<a>", 10000)), nullptr);
     EXPECT_EQ (patch::parse ("<a>" + juce::String::repeatedString ("x", patch::maximumDocumentBytes) + "</a>"), nullptr);
     EXPECT_NE (patch::parse ("<a>" + juce::String::repeatedString ("<b/>", 1000) + "</a>"), nullptr);
@@ -429,4 +419,26 @@ TEST (PatchDocument, DiffersFromPatch)
     EXPECT_TRUE (processor.differsFromPatch (saved));
 
     EXPECT_FALSE (processor.differsFromPatch (juce::XmlElement ("other")));
+}
+
+// The toolkit's writer turns a control character into a reference XML 1.0 refuses, so one such
+// character in one preset path would make the whole saved state unreadable.
+TEST (PatchDocument, PresetPathsKeepSavedStatesReadable)
+{
+    const char* paths[] = { "Bad\x01Name.dqmp", "Tab\tand\nnewline.dqmp", "Odd\xef\xbf\xbf.dqmp", "Delete\x7f.dqmp" };
+
+    for (const auto* path : paths)
+    {
+        SCOPED_TRACE (path);
+        VantiroQM5217AudioProcessor processor;
+        processor.setPresetPath (juce::String::fromUTF8 (path));
+        EXPECT_TRUE (processor.getPresetPath().containsChar ((juce::juce_wchar) 0xfffd));
+
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        VantiroQM5217AudioProcessor again;
+        again.setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_EQ (again.getPresetPath(), processor.getPresetPath()) << "the state was readable";
+        EXPECT_EQ (fullStateText (again), fullStateText (processor));
+    }
 }
