@@ -15,5 +15,6 @@ cmake --build "$build" --target vantiro_patch_fuzzer --parallel "$(nproc)"
 work="$build/corpus"
 mkdir -p "$work"
 "$build/tests/fuzz/vantiro_patch_fuzzer" "$work" "$here/tests/fuzz/corpus" \
-    -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 \
+    -max_total_time="$seconds" -max_len=1048577 -timeout=10 -rss_limit_mb=4096 \
+    -dict="$here/tests/fuzz/patch.dict" \
     -artifact_prefix="$here/tests/fuzz/regressions/" -print_final_stats=1

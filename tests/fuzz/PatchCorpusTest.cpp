@@ -16,7 +16,7 @@ TEST (PatchFuzzCorpus, EverySeedAndRegressionLoadsSafely)
             SCOPED_TRACE (file.getFileName().toStdString());
             juce::MemoryBlock bytes;
             ASSERT_TRUE (file.loadFileAsData (bytes));
-            feedPatchInput (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
+            feedPatchInputOnSmallStack (static_cast<const std::uint8_t*> (bytes.getData()), bytes.getSize());
             ++inputs;
         }
     }

@@ -5,6 +5,8 @@
 #include "core/VantiroQM5217AudioProcessor.h"
 
 #include <cstdlib>
+#include <pthread.h>
+#include <vector>
 
 namespace
 {
@@ -31,6 +33,37 @@ void checkModel (VantiroQM5217AudioProcessor& processor)
             }
     }
 }
+/** The nesting depth of a tree, walked without recursion. */
+int depthOf (const juce::XmlElement& root)
+{
+    std::vector<std::pair<const juce::XmlElement*, int>> pending { { &root, 1 } };
+    int deepest = 0;
+
+    while (! pending.empty())
+    {
+        const auto [element, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max (deepest, depth);
+
+        for (auto* child : element->getChildIterator())
+            pending.emplace_back (child, depth + 1);
+    }
+
+    return deepest;
+}
+
+void checkReaderLimits (const std::uint8_t* data, std::size_t size)
+{
+    if (const auto document = vantiro::patch::parseBytes (data, size))
+        require (depthOf (*document) <= vantiro::patch::maximumNesting);
+}
+
+juce::MemoryBlock stateOf (VantiroQM5217AudioProcessor& processor)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return state;
+}
 } // namespace
 
 void feedPatchInput (const std::uint8_t* data, std::size_t size)
@@ -41,6 +74,7 @@ void feedPatchInput (const std::uint8_t* data, std::size_t size)
     VantiroQM5217AudioProcessor processor;
     const auto* payload = data + 1;
     const auto length = (int) (size - 1);
+    checkReaderLimits (payload, (std::size_t) length);
 
     switch (data[0] % 3)
     {
@@ -59,10 +93,35 @@ void feedPatchInput (const std::uint8_t* data, std::size_t size)
 
     checkModel (processor);
 
-    // Whatever was loaded must write out and read back.
-    juce::MemoryBlock state;
-    processor.getStateInformation (state);
+    // Whatever was loaded must write out, read back, and write out again to the same bytes.
+    const auto state = stateOf (processor);
     VantiroQM5217AudioProcessor again;
     again.setStateInformation (state.getData(), (int) state.getSize());
     checkModel (again);
+    require (stateOf (again) == state);
+}
+
+void feedPatchInputOnSmallStack (const std::uint8_t* data, std::size_t size)
+{
+    struct Input
+    {
+        const std::uint8_t* data;
+        std::size_t size;
+    } input { data, size };
+
+    pthread_attr_t attributes;
+    pthread_attr_init (&attributes);
+    pthread_attr_setstacksize (&attributes, 256 * 1024);
+
+    pthread_t thread;
+    const auto body = [] (void* arg) -> void*
+    {
+        const auto& in = *static_cast<Input*> (arg);
+        feedPatchInput (in.data, in.size);
+        return nullptr;
+    };
+
+    require (pthread_create (&thread, &attributes, body, &input) == 0);
+    pthread_join (thread, nullptr);
+    pthread_attr_destroy (&attributes);
 }

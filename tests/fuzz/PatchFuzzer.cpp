@@ -3,6 +3,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    feedPatchInput (data, size);
+    feedPatchInputOnSmallStack (data, size);
     return 0;
 }
