@@ -2,6 +2,7 @@
 
 #include "ConfinedFolder.h"
 #include "FileReplacer.h"
+#include "LibraryScanner.h"
 #include "PresetLocations.h"
 #include "core/CappedFileReader.h"
 #include "core/PatchDocument.h"
@@ -11,9 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <set>
 #include <sys/stat.h>
 #include <utility>
 
@@ -142,139 +141,6 @@ std::unique_ptr<juce::XmlElement> readPresetDocument (const juce::File& rootFold
     return document;
 }
 
-/** Walks the library from one open root, each folder once (by device and inode), never deeper
-    than maximumScanDepth, and only where the root's confinement lets it go. */
-class LibraryScan
-{
-public:
-    LibraryScan (const juce::File& rootFolder, const juce::String& pattern, bool searchSubfolders, Library& result)
-        : root (rootFolder), folder (rootFolder), wildcards (wildcardsOf (pattern)), withSubfolders (searchSubfolders), library (result)
-    {
-    }
-
-    void run()
-    {
-        if (folder.isOpen())
-            scanFolder ({}, root, library.root, 0);
-    }
-
-private:
-    struct Entry
-    {
-        juce::String name;
-        bool isFolder = false;
-    };
-
-    static juce::StringArray wildcardsOf (const juce::String& pattern)
-    {
-        auto wildcards = juce::StringArray::fromTokens (pattern, ";,", "\"'");
-        wildcards.trim();
-        wildcards.removeEmptyStrings();
-        return wildcards;
-    }
-
-    bool matches (const juce::String& name) const
-    {
-        for (const auto& wildcard : wildcards)
-            if (name.matchesWildcard (wildcard, ! juce::File::areFileNamesCaseSensitive()))
-                return true;
-
-        return false;
-    }
-
-    /** False when the folder cannot be read or was read before (a loop, or a second way in). */
-    bool scanFolder (const juce::StringArray& components, const juce::File& asFile, LibraryFolder& into, int depth)
-    {
-        auto fd = folder.openBeneath (components, O_RDONLY | O_DIRECTORY);
-        struct stat info {};
-
-        if (! fd.isOpen() || ::fstat (fd.get(), &info) != 0 || ! S_ISDIR (info.st_mode))
-            return false;
-
-        if (! visited.insert ({ info.st_dev, info.st_ino }).second)
-            return false;
-
-        into.name = asFile.getFileName();
-        const auto entries = entriesOf (components, std::move (fd));
-
-        if (withSubfolders && depth < maximumScanDepth)
-        {
-            for (const auto& entry : entries)
-            {
-                if (! entry.isFolder)
-                    continue;
-
-                auto below = components;
-                below.add (entry.name);
-                into.subfolders.emplace_back();
-
-                if (! scanFolder (below, asFile.getChildFile (entry.name), into.subfolders.back(), depth + 1))
-                    into.subfolders.pop_back();
-            }
-        }
-
-        for (const auto& entry : entries)
-        {
-            if (entry.isFolder)
-                continue;
-
-            const auto file = asFile.getChildFile (entry.name);
-            library.items.push_back ({ file, file.getFileNameWithoutExtension() });
-            into.itemIds.push_back ((int) library.items.size());
-        }
-
-        return true;
-    }
-
-    /** The folder's sub-folders and matching regular files, in listing order. What a link
-        leads to decides its kind, as long as it leads somewhere inside. */
-    std::vector<Entry> entriesOf (const juce::StringArray& components, FileDescriptor fd) const
-    {
-        std::vector<Entry> entries;
-        auto* directory = ::fdopendir (fd.get());
-
-        if (directory == nullptr)
-            return entries;
-
-        fd.release(); // the directory stream owns it now
-
-        while (const auto* entry = ::readdir (directory))
-        {
-            const auto* rawName = entry->d_name;
-
-            if (std::strcmp (rawName, ".") == 0 || std::strcmp (rawName, "..") == 0)
-                continue;
-
-            // A name that is not UTF-8 would not survive the round trip through a stored path.
-            if (! juce::CharPointer_UTF8::isValidString (rawName, (int) std::strlen (rawName)))
-                continue;
-
-            const auto name = juce::String::fromUTF8 (rawName);
-
-            if (problemWithName (name).isNotEmpty())
-                continue;
-
-            auto path = components;
-            path.add (name);
-            const auto probe = folder.openBeneath (path, O_PATH);
-
-            if (isKind (probe, S_IFDIR))
-                entries.push_back ({ name, true });
-            else if (matches (name) && isKind (probe, S_IFREG))
-                entries.push_back ({ name, false });
-        }
-
-        ::closedir (directory);
-        return entries;
-    }
-
-    const juce::File root;
-    const ConfinedFolder folder;
-    const juce::StringArray wildcards;
-    const bool withSubfolders;
-    Library& library;
-    std::set<std::pair<dev_t, ino_t>> visited;
-};
 } // namespace
 
 int Library::idOf (const juce::File& file) const
@@ -289,7 +155,7 @@ int Library::idOf (const juce::File& file) const
 Library scanLibrary (const juce::File& rootFolder, const juce::String& pattern, bool searchSubfolders)
 {
     Library library;
-    LibraryScan (rootFolder, pattern, searchSubfolders, library).run();
+    LibraryScanner (rootFolder, pattern, searchSubfolders, library).run();
     return library;
 }
 
