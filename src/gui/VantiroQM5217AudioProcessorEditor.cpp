@@ -171,7 +171,7 @@ void VantiroQM5217AudioProcessorEditor::handleOptionsMenu (int itemId)
         {
             const auto file = vantiro::presets::resolve (presetFolder, processor.getPresetPath());
 
-            if (file.existsAsFile() && vantiro::presets::isInside (presetFolder, file))
+            if (vantiro::presets::isSavedPreset (presetFolder, processor.getPresetPath()))
             {
                 overwritePresetComponent_->targetPath = file.getFullPathName();
                 overwritePresetComponent_->setMessage (juce::String (DravonPresetBrowser::overwriteQuestion) + "\n\n\""

@@ -86,14 +86,20 @@ void DravonPresetBrowser::saveAction()
     if (typedName().isEmpty() || target == fileBrowser_->getRoot())
         return;
 
+    // Asked before the overwrite question: a '\' would make the stored path name another preset.
+    if (const auto problem = presets::problemWithName (typedName()); problem.isNotEmpty())
+    {
+        report (problem);
+        return;
+    }
+
     if (! target.getFullPathName().endsWith (presets::extension))
         target = juce::File (target.getFullPathName() + presets::extension);
 
     if (target.isDirectory())
     {
         // Writing would fail or, for an empty folder, replace it: say why nothing happened.
-        if (presetMenu->onProblem != nullptr)
-            presetMenu->onProblem ("A folder named \"" + target.getFileName() + "\" is already there. Please choose another name.");
+        report ("A folder named \"" + target.getFileName() + "\" is already there. Please choose another name.");
         return;
     }
 
@@ -114,4 +120,10 @@ void DravonPresetBrowser::saveAction()
     processor->setPresetPath (presetMenu->getCurrentFile());
     fileBrowser_->refresh();
     hidePanel();
+}
+
+void DravonPresetBrowser::report (const juce::String& problem) const
+{
+    if (presetMenu != nullptr && presetMenu->onProblem != nullptr)
+        presetMenu->onProblem (problem);
 }

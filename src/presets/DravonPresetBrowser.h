@@ -10,7 +10,10 @@ class DravonPresetMenu;
     asks before overwriting, and keeps every save and every new folder inside the preset folder.
 
     "Inside" is decided on resolved paths ('..' and symbolic links followed), never on text: a
-    sibling folder whose name merely starts with the preset folder's name is outside. A save that
+    sibling folder whose name merely starts with the preset folder's name is outside. That only
+    decides what the keys offer; the save itself goes through the library, which confines every
+    write to the preset folder on the file system. A name holding '\' or a control character
+    is refused with a message, since a stored path could not carry it. A save that
     fails leaves the browser open and the processor's preset path unchanged; the preset menu
     reports the failure (see DravonAlertComponent::reportProblemsOf).
 */
@@ -34,6 +37,7 @@ protected:
 
 private:
     void saveAction();
+    void report (const juce::String& problem) const;
 
     /** True when the file is the preset folder or lies inside it. */
     static bool isWithinPresetFolder (const juce::File& file);

@@ -1,40 +1,54 @@
 #include "PresetLibrary.h"
 
+#include "ConfinedFolder.h"
+#include "FileReplacer.h"
+#include "LibraryScanner.h"
 #include "PresetLocations.h"
+#include "core/CappedFileReader.h"
 #include "core/PatchDocument.h"
 #include "core/VantiroQM5217AudioProcessor.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <utility>
 
 namespace vantiro::presets
 {
 namespace
 {
-juce::Array<juce::File> listing (const juce::File& folder, int what, const juce::String& pattern)
+bool isControlCharacter (juce::juce_wchar c) noexcept { return c < 0x20 || c == 0x7f; }
+
+bool holdsControlCharacter (const juce::String& text)
 {
-    // Listing order as the file system gives it: the library order follows it on purpose.
-    juce::Array<juce::File> entries;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, pattern, what))
-        entries.add (entry.getFile());
-    return entries;
+    for (auto c : text)
+        if (isControlCharacter (c))
+            return true;
+
+    return false;
 }
 
-void scanFolder (const juce::File& folder, const juce::String& pattern, bool searchSubfolders, LibraryFolder& into, std::vector<LibraryItem>& items)
+/** The text with its control characters shown as '?', for messages. */
+juce::String printable (const juce::String& text)
 {
-    into.name = folder.getFileName();
+    juce::String shown;
 
-    if (searchSubfolders)
-    {
-        for (const auto& subfolder : listing (folder, juce::File::findDirectories, "*"))
-        {
-            into.subfolders.emplace_back();
-            scanFolder (subfolder, pattern, searchSubfolders, into.subfolders.back(), items);
-        }
-    }
+    for (auto c : text)
+        shown << juce::String::charToString (isControlCharacter (c) ? (juce::juce_wchar) '?' : c);
 
-    for (const auto& file : listing (folder, juce::File::findFiles, pattern))
-    {
-        items.push_back ({ file, file.getFileNameWithoutExtension() });
-        into.itemIds.push_back ((int) items.size());
-    }
+    return shown;
+}
+
+/** The path components of a file below the root; none when it is not below it. */
+juce::StringArray componentsBelow (const juce::File& rootFolder, const juce::File& file)
+{
+    if (! file.isAChildOf (rootFolder))
+        return {};
+
+    return juce::StringArray::fromTokens (file.getRelativePathFrom (rootFolder), "/", "");
 }
 
 juce::File realLocation (const juce::File& file)
@@ -58,6 +72,75 @@ juce::File realLocation (const juce::File& file)
         result = result.getChildFile (part);
     return result;
 }
+
+bool isKind (const FileDescriptor& fd, mode_t kind) noexcept
+{
+    struct stat info {};
+    return fd.isOpen() && ::fstat (fd.get(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
+}
+
+juce::String describeOpenError (int error)
+{
+    switch (error)
+    {
+        case ENOENT:
+        case ENOTDIR: return "it does not exist";
+        case EXDEV:   return "it leads out of the preset folder";
+        case ELOOP:   return "it leads through too many links";
+        case EACCES:
+        case EPERM:   return "it may not be read";
+        default:      return "it cannot be opened";
+    }
+}
+
+io::CappedRead readFailure (const juce::String& problem)
+{
+    io::CappedRead read;
+    read.problem = problem;
+    return read;
+}
+
+/** The preset's bytes, read from the very descriptor the confined open gave: a file swapped for
+    a pipe or a link between a check and the read cannot slip through. */
+io::CappedRead readPresetBytes (const juce::File& rootFolder, const juce::File& file)
+{
+    const auto components = componentsBelow (rootFolder, file);
+
+    if (components.isEmpty())
+        return readFailure ("it is not in the preset folder");
+
+    const ConfinedFolder folder (rootFolder);
+
+    if (! folder.isOpen())
+        return readFailure ("the preset folder cannot be opened");
+
+    // Non-blocking: a FIFO without a writer opens at once and is then refused by its kind.
+    const auto fd = folder.openBeneath (components, O_RDONLY | O_NONBLOCK);
+
+    if (! fd.isOpen())
+        return readFailure (describeOpenError (fd.error()));
+
+    return io::readCapped (fd.get(), (std::size_t) patch::maximumDocumentBytes, io::FileKinds::regularOnly);
+}
+
+std::unique_ptr<juce::XmlElement> readPresetDocument (const juce::File& rootFolder, const juce::File& file, juce::String& whyNot)
+{
+    const auto read = readPresetBytes (rootFolder, file);
+
+    if (! read.ok())
+    {
+        whyNot = read.problem;
+        return {};
+    }
+
+    auto document = patch::parseBytes (read.bytes.getData(), read.bytes.getSize());
+
+    if (document == nullptr)
+        whyNot = "it is not an XML document";
+
+    return document;
+}
+
 } // namespace
 
 int Library::idOf (const juce::File& file) const
@@ -72,10 +155,7 @@ int Library::idOf (const juce::File& file) const
 Library scanLibrary (const juce::File& rootFolder, const juce::String& pattern, bool searchSubfolders)
 {
     Library library;
-
-    if (rootFolder.isDirectory())
-        scanFolder (rootFolder, pattern, searchSubfolders, library.root, library.items);
-
+    LibraryScanner (rootFolder, pattern, searchSubfolders, library).run();
     return library;
 }
 
@@ -97,6 +177,24 @@ bool isInside (const juce::File& folder, const juce::File& file)
     return file.isAChildOf (folder) && realLocation (file).isAChildOf (realLocation (folder));
 }
 
+juce::String problemWithName (const juce::String& name)
+{
+    if (name.containsChar ('\\') || holdsControlCharacter (name))
+        return "The name \"" + printable (name) + "\" cannot be used: preset names may not contain \"\\\" or control characters.";
+
+    return {};
+}
+
+bool isSavedPreset (const juce::File& rootFolder, const juce::String& storedPath)
+{
+    if (storedPath.isEmpty() || holdsControlCharacter (storedPath))
+        return false;
+
+    const auto components = componentsBelow (rootFolder, resolve (rootFolder, storedPath));
+    const ConfinedFolder folder (rootFolder);
+    return ! components.isEmpty() && isKind (folder.openBeneath (components, O_PATH), S_IFREG);
+}
+
 void ensurePresetFolder()
 {
     const auto folder = presetFolder();
@@ -107,14 +205,19 @@ void ensurePresetFolder()
 
 LoadOutcome loadPreset (VantiroQM5217AudioProcessor& processor, const juce::File& rootFolder, const juce::String& storedPath)
 {
-    const auto file = resolve (rootFolder, storedPath);
-    const auto name = "\"" + storedPath + "\"";
+    const auto name = "\"" + printable (storedPath) + "\"";
 
-    if (storedPath.isEmpty() || ! isInside (rootFolder, file))
+    // A document is no place for control characters: whoever stored one did not get it from us.
+    if (holdsControlCharacter (storedPath))
+        return { patch::notAPatch, "The preset path " + name + " holds control characters: it was not loaded." };
+
+    const auto file = resolve (rootFolder, storedPath);
+
+    if (storedPath.isEmpty() || ! file.isAChildOf (rootFolder))
         return { patch::notAPatch, "The preset " + name + " is not in the preset folder." };
 
     juce::String whyNot;
-    const auto document = patch::readDocumentFile (file, whyNot);
+    const auto document = readPresetDocument (rootFolder, file, whyNot);
 
     if (document == nullptr)
         return { patch::notAPatch, "The preset " + name + " could not be loaded:\n" + whyNot + "." };
@@ -132,44 +235,47 @@ LoadOutcome loadPreset (VantiroQM5217AudioProcessor& processor, const juce::File
 
 juce::String savePreset (VantiroQM5217AudioProcessor& processor, const juce::File& rootFolder, const juce::File& target)
 {
-    if (! isInside (rootFolder, target))
+    auto components = componentsBelow (rootFolder, target);
+
+    if (components.isEmpty())
         return "Presets can only be saved inside the preset folder.";
 
-    if (! target.getParentDirectory().createDirectory())
-        return "The folder for " + target.getFileName() + " could not be created.";
+    for (const auto& component : components)
+        if (const auto problem = problemWithName (component); problem.isNotEmpty())
+            return problem;
+
+    const auto fileName = components[components.size() - 1];
+    components.remove (components.size() - 1);
+
+    // The preset folder itself is found the usual way (it may be a link); below it, nothing.
+    if (! rootFolder.createDirectory())
+        return "The preset folder could not be created.";
+
+    const ConfinedFolder folder (rootFolder);
+    const auto parent = folder.openFolderForWriting (components);
+
+    if (! parent.isOpen())
+    {
+        if (parent.error() == ELOOP || parent.error() == ENOTDIR)
+            return "The folder for \"" + fileName + "\" is a link or a file: presets are saved only into real folders inside the preset folder.";
+
+        return "The folder for \"" + fileName + "\" could not be created.";
+    }
 
     juce::XmlElement root (patch::rootTag);
     processor.writePatch (root, true);
     const auto text = patch::toPresetFileText (root);
 
-    // Through a temporary file that replaces the preset only once it is complete: every write is
-    // checked and the size read back, since a full disk does not always show in a stream's status.
-    juce::TemporaryFile temporary (target);
-    bool written = false;
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        written = out.openedOk() && out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        out.flush();
-        written = written && out.getStatus().wasOk();
-    }
-
-    written = written && temporary.getFile().getSize() == (juce::int64) text.getNumBytesAsUTF8();
-
-    if (! written || ! temporary.overwriteTargetFileWithTemporary())
-        return "The preset " + target.getFileName() + " could not be written.";
-
-    return {};
+    return replaceFile (parent.get(), fileName, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 bool differsFromPreset (VantiroQM5217AudioProcessor& processor, const juce::File& rootFolder, const juce::String& storedPath)
 {
-    const auto file = resolve (rootFolder, storedPath);
-
-    if (! isInside (rootFolder, file))
+    if (holdsControlCharacter (storedPath))
         return false;
 
     juce::String whyNot;
-    const auto document = patch::readDocumentFile (file, whyNot);
+    const auto document = readPresetDocument (rootFolder, resolve (rootFolder, storedPath), whyNot);
     return document != nullptr && processor.differsFromPatch (*document);
 }
 

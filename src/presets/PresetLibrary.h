@@ -11,8 +11,12 @@ class VantiroQM5217AudioProcessor;
 
     Stored preset paths keep their document form (relative to the preset folder, '\' as the
     separator, with the extension) so that projects and presets move between systems; they are
-    turned into native paths only here, when the file system is touched. Nothing here ever writes
-    outside the preset folder, and only regular files of at most 1 MiB are read as presets.
+    turned into native paths only here, when the file system is touched. Since '\' separates
+    and control characters cannot survive a document, no name holding one enters a stored path.
+
+    Everything below the preset folder is reached through a ConfinedFolder: links are followed
+    only while they stay inside, nothing is written through a link, and only regular files of at
+    most 1 MiB are read as presets, checked on the descriptor that is then read.
 */
 namespace vantiro::presets
 {
@@ -36,7 +40,12 @@ struct LibraryItem
 
 /** The library as read from disk. Item IDs run from 1 in library order: a folder's sub-folders
     come first, each completely and recursively, then the folder's own files; entries are taken
-    in the order the directory listing gives them. Hidden files and folders count. */
+    in the order the directory listing gives them. Hidden files and folders count.
+
+    Only regular files are items. A folder is read once however many links lead to it (the
+    first way in the listing order wins), and no deeper than maximumScanDepth below the root;
+    links leading out of the root, dangling links and names a stored path cannot carry are
+    left out. */
 struct Library
 {
     LibraryFolder root;
@@ -45,6 +54,8 @@ struct Library
     /** 0 when the file is not an item. */
     int idOf (const juce::File& file) const;
 };
+
+inline constexpr int maximumScanDepth = 16;
 
 Library scanLibrary (const juce::File& rootFolder, const juce::String& pattern = wildcard, bool searchSubfolders = true);
 
@@ -57,6 +68,13 @@ juce::String toStoredPath (const juce::File& rootFolder, const juce::File& file)
 
 /** True when the file lies inside the folder, after resolving '..' and symbolic links. */
 bool isInside (const juce::File& folder, const juce::File& file);
+
+/** Why a name cannot be part of a stored preset path ('\' separates stored paths, and control
+    characters do not survive a document); empty when it can. */
+juce::String problemWithName (const juce::String& name);
+
+/** True when the stored path names a regular file inside the root folder. */
+bool isSavedPreset (const juce::File& rootFolder, const juce::String& storedPath);
 
 /** Creates the preset folder (and its parents) when it is missing. */
 void ensurePresetFolder();
@@ -74,8 +92,9 @@ struct LoadOutcome
 LoadOutcome loadPreset (VantiroQM5217AudioProcessor& processor, const juce::File& rootFolder, const juce::String& storedPath);
 
 /** Writes the processor's preset document through a temporary file (an existing preset is
-    never lost by a failed write). Refuses targets outside the root folder. Returns an empty
-    string on success, otherwise the problem in words for the user. */
+    never lost by a failed write, and keeps its permission bits). Refuses targets outside the
+    root folder or reached through a link, read-only presets and names problemWithName refuses.
+    Returns an empty string on success, otherwise the problem in words for the user. */
 juce::String savePreset (VantiroQM5217AudioProcessor& processor, const juce::File& rootFolder, const juce::File& target);
 
 /** True when the processor's values differ from the preset file's (false when it cannot be read). */

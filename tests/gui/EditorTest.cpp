@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace params = vantiro::parameters;
 
 namespace juce
@@ -294,6 +296,32 @@ TEST_F (Editor, OptionsMenuFlows)
 
     editor->handleOptionsMenu (0);
     EXPECT_FALSE (alert.isVisible() || browser.isVisible() || overwrite.isVisible());
+}
+
+// Save Preset offers to overwrite only a preset file the library finds inside the preset folder.
+TEST_F (Editor, SavePresetOpensTheBrowserForAPathThatIsNoPresetInside)
+{
+    auto& overwrite = control<DravonOverwriteComponent> ("overwritePresetComponent_");
+    auto& browser = control<DravonPresetBrowser> ("savePresetBrowser_");
+    const auto folder = vantiro::presetFolder();
+    const auto outside = home.getChildFile ("Elsewhere");
+    ASSERT_TRUE (folder.createDirectory() && outside.createDirectory());
+    ASSERT_TRUE (outside.getChildFile ("Deep.dqmp").replaceWithText ("someone else's file"));
+    ASSERT_TRUE (outside.createSymbolicLink (folder.getChildFile ("Out"), true));
+    ASSERT_EQ (::mkfifo (folder.getChildFile ("Pipe.dqmp").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (folder.getChildFile ("Bell\x07.dqmp").replaceWithText ("<dravonPatch/>"));
+
+    for (const auto* storedPath : { "Out\\Deep.dqmp", "Pipe.dqmp", "Bell\x07.dqmp" })
+    {
+        SCOPED_TRACE (storedPath);
+        processor.setPresetPath (storedPath);
+        editor->handleOptionsMenu (1);
+        EXPECT_FALSE (overwrite.isVisible());
+        EXPECT_TRUE (browser.isVisible());
+        browser.cancelButtonClicked();
+    }
+
+    EXPECT_EQ (outside.getChildFile ("Deep.dqmp").loadFileAsString(), "someone else's file");
 }
 
 TEST_F (Editor, AboutScreenOpensOnceAndClosesOnAClick)

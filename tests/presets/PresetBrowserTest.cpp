@@ -412,6 +412,34 @@ TEST_F (SaveBrowser, AFolderInTheWayOfTheNameIsReportedNotReplaced)
     EXPECT_TRUE (browser->isVisible());
 }
 
+// Stored paths separate with '\': "a\b" would be stored as a path to the preset a/b, and a
+// control character would not survive the document.
+TEST_F (SaveBrowser, ANameWithABackslashOrControlCharacterIsRefusedBeforeAnythingIsWritten)
+{
+    preset ("a/b.dqmp");
+    open();
+    const auto before = everything();
+
+    for (const auto* name : { "a\\b", "Tab\tbed" })
+    {
+        SCOPED_TRACE (name);
+        nameBox().setText (name); // as a paste brings it: a tab key would move the focus instead
+        pump();
+        ASSERT_TRUE (click (saveButton()));
+
+        EXPECT_TRUE (alert.isVisible());
+        EXPECT_EQ (alert.getIconKind(), DravonAlertComponent::errorIcon);
+        EXPECT_TRUE (alert.getMessage().contains ("cannot be used")) << alert.getMessage();
+        EXPECT_FALSE (browser->getOverwriteComponent().isVisible()) << "refused before the overwrite question";
+        EXPECT_TRUE (browser->isVisible());
+        EXPECT_EQ (processor.getPresetPath(), "Init.dqmp");
+        EXPECT_EQ (contentOf (root.getChildFile ("a/b.dqmp")), "old preset");
+        ASSERT_TRUE (click (alert.getOkButton()));
+    }
+
+    EXPECT_EQ (everything(), before);
+}
+
 //==============================================================================
 TEST_F (SaveBrowser, APatternOfBlanksShowsEveryFile)
 {

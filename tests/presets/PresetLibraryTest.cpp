@@ -1,12 +1,16 @@
 #include "core/ParameterTable.h"
 #include "core/PatchDocument.h"
 #include "core/VantiroQM5217AudioProcessor.h"
+#include "PanelTestSupport.h"
 #include "presets/DravonPresetMenu.h"
+#include "presets/FileReplacer.h"
 #include "presets/PresetLibrary.h"
 #include "presets/PresetLocations.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <sys/stat.h>
 
 namespace params = vantiro::parameters;
@@ -68,6 +72,26 @@ juce::StringArray sorted (juce::StringArray names)
 {
     names.sort (false);
     return names;
+}
+
+void makeLink (const juce::String& target, const juce::File& at)
+{
+    ASSERT_EQ (::symlink (target.toRawUTF8(), at.getFullPathName().toRawUTF8()), 0) << at.getFullPathName();
+}
+
+mode_t permissionsOf (const juce::File& file)
+{
+    struct stat info {};
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+/** Every name in the folder, hidden ones too: a temporary file left behind shows here. */
+juce::StringArray namesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getFileName());
+    return sorted (names);
 }
 } // namespace
 
@@ -188,6 +212,230 @@ TEST_F (PresetFolder, SaveWritesInsideTheFolderOnlyAndKeepsOldFilesOnFailure)
     if (::geteuid() != 0)
     {
         EXPECT_EQ (locked.getChildFile ("Keep.dqmp").loadFileAsString(), before);
+    }
+}
+
+//==============================================================================
+TEST_F (PresetFolder, HostileLayoutsScanFinitelyAndLoadOnlyWhatIsInside)
+{
+    struct Layout
+    {
+        const char* what;
+        std::function<void()> build;
+        juce::StringArray listed; // item names, sorted
+        std::vector<std::pair<juce::String, int>> loads; // stored path, load result
+    };
+
+    const auto outside = home.getChildFile ("Outside");
+    const auto nested = [] (int levels)
+    {
+        juce::StringArray parts;
+        for (int i = 0; i < levels; ++i)
+            parts.add ("L");
+        return parts.joinIntoString ("/");
+    };
+
+    const Layout layouts[] = {
+        { "two links to the folder itself, one back up from a sub-folder",
+          [&]
+          {
+              addPreset ("A.dqmp");
+              addPreset ("Sub/B.dqmp");
+              makeLink (".", root.getChildFile ("Again"));
+              makeLink (".", root.getChildFile ("More"));
+              makeLink ("..", root.getChildFile ("Sub/Up"));
+          },
+          { "A", "B" },
+          { { "Again\\More\\Sub\\Up\\A.dqmp", 1 } } },
+        { "links leading out",
+          [&]
+          {
+              root.createDirectory();
+              addPreset (outside.getRelativePathFrom (root) + "/O.dqmp");
+              makeLink (outside.getFullPathName(), root.getChildFile ("Out"));
+              makeLink (outside.getRelativePathFrom (root), root.getChildFile ("OutRelative"));
+              makeLink (outside.getChildFile ("O.dqmp").getFullPathName(), root.getChildFile ("Secret.dqmp"));
+          },
+          {},
+          { { "Out\\O.dqmp", 0 }, { "OutRelative\\O.dqmp", 0 }, { "Secret.dqmp", 0 } } },
+        { "links inside to presets and folders inside",
+          [&]
+          {
+              addPreset ("Real.dqmp");
+              addPreset ("Slow/Deep.dqmp");
+              makeLink ("Real.dqmp", root.getChildFile ("Alias.dqmp"));
+              makeLink ("Slow", root.getChildFile ("Shortcut"));
+          },
+          { "Alias", "Deep", "Real" }, // the folder is read once, by whichever way comes first
+          { { "Alias.dqmp", 1 }, { "Shortcut\\Deep.dqmp", 1 } } },
+        { "a FIFO named like a preset",
+          [&]
+          {
+              root.createDirectory();
+              ASSERT_EQ (::mkfifo (root.getChildFile ("x.dqmp").getFullPathName().toRawUTF8(), 0600), 0);
+          },
+          {},
+          { { "x.dqmp", 0 } } },
+        { "a preset of 2 MiB",
+          [&]
+          {
+              root.createDirectory();
+              root.getChildFile ("Big.dqmp").replaceWithText ("<dravonPatch>" + juce::String::repeatedString (" ", 2 * 1024 * 1024) + "</dravonPatch>");
+          },
+          { "Big" },
+          { { "Big.dqmp", 0 } } },
+        { "dangling links",
+          [&]
+          {
+              root.createDirectory();
+              makeLink ("Nowhere.dqmp", root.getChildFile ("Gone.dqmp"));
+              makeLink ("Nowhere", root.getChildFile ("GoneFolder"));
+          },
+          {},
+          { { "Gone.dqmp", 0 }, { "GoneFolder\\A.dqmp", 0 } } },
+        { "names a stored path cannot carry",
+          [&]
+          {
+              addPreset ("Fine.dqmp");
+              addPreset ("a\\b.dqmp");
+              addPreset ("Bell\x07.dqmp");
+              addPreset ("Unit\x1f.dqmp");
+              addPreset ("Delete\x7f.dqmp");
+              addPreset ("Back\\slash/Inside.dqmp");
+          },
+          { "Fine" },
+          { { "Bell\x07.dqmp", 0 }, { "Fine.dqmp", 1 } } },
+        { "folders nested deeper than the scan goes",
+          [&]
+          {
+              addPreset (nested (presets::maximumScanDepth) + "/Last.dqmp");
+              addPreset (nested (presets::maximumScanDepth + 1) + "/TooDeep.dqmp");
+          },
+          { "Last" },
+          { { nested (presets::maximumScanDepth + 1).replaceCharacter ('/', '\\') + "\\TooDeep.dqmp", 1 } } },
+    };
+
+    for (const auto& layout : layouts)
+    {
+        SCOPED_TRACE (layout.what);
+        root.deleteRecursively();
+        outside.deleteRecursively();
+        outside.createDirectory();
+        layout.build();
+
+        EXPECT_EQ (sorted (namesInOrder (presets::scanLibrary (root))), layout.listed);
+
+        for (const auto& [path, result] : layout.loads)
+        {
+            SCOPED_TRACE (path);
+            VantiroQM5217AudioProcessor processor;
+            const auto outcome = presets::loadPreset (processor, root, path);
+            EXPECT_EQ (outcome.result, result);
+            EXPECT_EQ (outcome.problem.isNotEmpty(), result == 0) << outcome.problem;
+        }
+    }
+}
+
+TEST_F (PresetFolder, SavingOverAPresetKeepsItsPermissionsAndRefusesAReadOnlyOne)
+{
+    VantiroQM5217AudioProcessor processor;
+    processor.setParameter (params::depth, 0.3f);
+
+    const auto own = addPreset ("Private.dqmp", 0.9f);
+    ASSERT_EQ (::chmod (own.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_EQ (presets::savePreset (processor, root, own), "");
+    EXPECT_EQ (permissionsOf (own), (mode_t) 0600);
+    EXPECT_EQ (presets::loadPreset (processor, root, "Private.dqmp").result, 1);
+
+    // The folder is writable, so a rename would replace the file: the library must refuse it.
+    const auto locked = addPreset ("Locked.dqmp", 0.9f);
+    const auto before = locked.loadFileAsString();
+    ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0444), 0);
+    const auto problem = presets::savePreset (processor, root, locked);
+    EXPECT_TRUE (problem.contains ("read-only")) << problem;
+    EXPECT_EQ (locked.loadFileAsString(), before);
+    EXPECT_EQ (permissionsOf (locked), (mode_t) 0444);
+
+    EXPECT_EQ (namesIn (root), juce::StringArray ({ "Locked.dqmp", "Private.dqmp" })) << "no temporary file left";
+}
+
+TEST_F (PresetFolder, AFailedSaveLeavesTheOldPresetAndNoTemporaryFile)
+{
+    VantiroQM5217AudioProcessor processor;
+    processor.setParameter (params::depth, 0.3f);
+    const auto keep = addPreset ("Keep.dqmp", 0.9f);
+    const auto before = keep.loadFileAsString();
+
+    {
+        panel_test::DiskFull full;
+        EXPECT_NE (presets::savePreset (processor, root, keep), "");
+        EXPECT_NE (presets::savePreset (processor, root, root.getChildFile ("Fresh.dqmp")), "");
+    }
+
+    EXPECT_EQ (keep.loadFileAsString(), before);
+    EXPECT_EQ (namesIn (root), juce::StringArray ({ "Keep.dqmp" }));
+    EXPECT_EQ (namesInOrder (presets::scanLibrary (root)), juce::StringArray ({ "Keep" }));
+}
+
+TEST_F (PresetFolder, NothingIsWrittenThroughALink)
+{
+    VantiroQM5217AudioProcessor processor;
+    const auto real = addPreset ("Real.dqmp", 0.9f);
+    const auto before = real.loadFileAsString();
+    addPreset ("Slow/Deep.dqmp");
+    const auto outside = home.getChildFile ("Outside");
+    outside.createDirectory();
+    makeLink ("Real.dqmp", root.getChildFile ("Alias.dqmp"));
+    makeLink ("Slow", root.getChildFile ("Shortcut"));
+    makeLink (outside.getFullPathName(), root.getChildFile ("Out"));
+
+    for (const auto* target : { "Alias.dqmp", "Shortcut/New.dqmp", "Out/New.dqmp" })
+    {
+        SCOPED_TRACE (target);
+        EXPECT_NE (presets::savePreset (processor, root, root.getChildFile (target)), "");
+    }
+
+    EXPECT_EQ (real.loadFileAsString(), before);
+    EXPECT_TRUE (root.getChildFile ("Alias.dqmp").isSymbolicLink()) << "the link itself is not replaced either";
+    EXPECT_EQ (namesIn (root.getChildFile ("Slow")), juce::StringArray ({ "Deep.dqmp" }));
+    EXPECT_TRUE (namesIn (outside).isEmpty());
+}
+
+TEST_F (PresetFolder, NamesAStoredPathCannotCarryAreRefused)
+{
+    for (const auto* name : { "Fine", "Wärme", "Two words", ".Hidden" })
+        EXPECT_EQ (presets::problemWithName (name), "") << name;
+
+    VantiroQM5217AudioProcessor processor;
+    DravonPresetMenu menu ("presetMenu_");
+    juce::StringArray problems;
+    menu.onProblem = [&] (const juce::String& problem) { problems.add (problem); };
+    menu.setRootFolder (root.getFullPathName());
+    presets::ensurePresetFolder();
+
+    // "a\\b.dqmp" would be stored as a path to b.dqmp in the folder a.
+    for (const auto* name : { "a\\b.dqmp", "Bell\x07.dqmp", "Unit\x1f.dqmp", "Delete\x7f.dqmp", "Back\\slash/Inside.dqmp" })
+    {
+        SCOPED_TRACE (name);
+        const auto target = root.getChildFile (name);
+        EXPECT_TRUE (presets::savePreset (processor, root, target).contains ("cannot be used"));
+        EXPECT_FALSE (menu.savePreset (processor, target.getFullPathName()));
+    }
+
+    EXPECT_EQ (problems.size(), 5);
+    EXPECT_TRUE (namesIn (root).isEmpty());
+}
+
+TEST (TemporaryPresetFiles, AreHiddenAndNeverLookLikeAPreset)
+{
+    juce::Random random (7);
+
+    for (const auto& name : { juce::String ("Deep.dqmp"), juce::String ("x"), juce::String::repeatedString ("ü", 120) + ".dqmp" })
+    {
+        const auto temporary = presets::temporaryNameFor (name, random);
+        EXPECT_TRUE (temporary.startsWithChar ('.')) << temporary;
+        EXPECT_FALSE (temporary.matchesWildcard (presets::wildcard, false)) << temporary;
+        EXPECT_LE (temporary.getNumBytesAsUTF8(), (size_t) NAME_MAX) << temporary;
     }
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+
+/** Replaces one file in an open folder so that a failure at any point leaves the old file as it
+    was and nothing else behind.
+
+    The new bytes go to a hidden temporary file beside the target, created exclusively (never
+    through a link) under a name that no preset wildcard matches, so a crash cannot leave
+    something that looks like a preset. Every write and the final size are checked, the file is
+    flushed to the disk, renamed over the target, and the folder flushed in turn. A target that
+    exists keeps its permission bits; one that is read-only, a link or no regular file is
+    refused rather than replaced.
+*/
+namespace vantiro::presets
+{
+/** Returns an empty string on success, otherwise the problem in words for the user. */
+juce::String replaceFile (int folderDescriptor, const juce::String& name, const void* data, std::size_t size);
+
+/** The hidden temporary name used for a target: ".Name.dqmp.tmp-" and six random characters. */
+juce::String temporaryNameFor (const juce::String& name, juce::Random& random);
+} // namespace vantiro::presets
