@@ -243,7 +243,7 @@ TEST_F (RenderTool, MistakesExitWithTwoAndWriteNothing)
         { "unknown parameter", { "--set", "speed=1", input.getFullPathName(), out.getFullPathName() }, "onBypass, tremoloType, rate", out },
         { "not a number", { "--set", "depth=deep", input.getFullPathName(), out.getFullPathName() }, "not a number", out },
         { "other product's preset", { "--preset", file ("other.dqmp").getFullPathName(), input.getFullPathName(), out.getFullPathName() }, "result 2", out },
-        { "preset is a folder", { "--preset", folder.getFullPathName(), input.getFullPathName(), out.getFullPathName() }, "not a regular file", out },
+        { "preset is a folder", { "--preset", folder.getFullPathName(), input.getFullPathName(), out.getFullPathName() }, "it is a folder", out },
         { "output is input", { input.getFullPathName(), input.getFullPathName() }, "same file", out },
         { "existing output kept", { file ("notes.txt").getFullPathName(), existing.getFullPathName() }, "unknown audio format", existing },
         { "bad channel", { "--channel", "C", input.getFullPathName(), out.getFullPathName() }, "A or B", out },
