@@ -123,7 +123,7 @@ protected:
         return {};
     }
 
-    static void writeNoise (const juce::File& target, int channels, double sampleRate, double seconds)
+    static void writeNoise (const juce::File& target, int channels, double sampleRate, double seconds, bool asAiff = false)
     {
         juce::Random random (1234);
         juce::AudioBuffer<float> audio (channels, (int) (sampleRate * seconds));
@@ -132,8 +132,10 @@ protected:
                 audio.setSample (c, i, (float) (0.3 * std::sin (i * 0.02 + c) + 0.1 * (random.nextFloat() - 0.5f)));
 
         juce::WavAudioFormat wav;
+        juce::AiffAudioFormat aiff;
+        auto& format = asAiff ? static_cast<juce::AudioFormat&> (aiff) : wav;
         std::unique_ptr<juce::OutputStream> stream (target.createOutputStream());
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate, (unsigned int) channels, 24, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), sampleRate, (unsigned int) channels, 24, {}, 0));
         stream.release();
         writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
     }
@@ -307,6 +309,14 @@ TEST_F (RenderTool, MistakesExitWithTwoAndWriteNothing)
     ASSERT_TRUE (folder.createSymbolicLink (file ("folder-link"), true));
     const auto liar = lyingWav ("liar.wav");
     const auto cut = truncatedCopy ("cut.wav", 3); // one 24-bit sample short of its last frame
+    const auto cutAiff = file ("cut.aiff");
+    writeNoise (cutAiff, 2, 44100, 0.5, true);
+    {
+        juce::MemoryBlock bytes;
+        cutAiff.loadFileAsData (bytes);
+        bytes.setSize (bytes.getSize() - 3);
+        cutAiff.replaceWithData (bytes.getData(), bytes.getSize());
+    }
     const auto state = file ("written-state.xml");
 
     struct Case
@@ -347,6 +357,7 @@ TEST_F (RenderTool, MistakesExitWithTwoAndWriteNothing)
         { "audio from /dev/zero", { "/dev/zero", out.getFullPathName() }, "larger than 256 MiB", out },
         { "header promising gigabytes", { liar.getFullPathName(), out.getFullPathName() }, "more than the file holds", out },
         { "data a sample short", { cut.getFullPathName(), out.getFullPathName() }, "more than the file holds", out },
+        { "AIFF data a sample short", { cutAiff.getFullPathName(), out.getFullPathName() }, "more than the file holds", out },
         { "output is input through a folder link", { input.getFullPathName(), file ("folder-link").getChildFile ("input.wav").getFullPathName() }, "same file", input },
         { "state written over the input", { "--write-state", input.getFullPathName(), input.getFullPathName(), out.getFullPathName() }, "same file as INPUT", input },
         { "preset written over the state read", { "--state", file ("other.dqmp").getFullPathName(), "--write-preset", file ("other.dqmp").getFullPathName(), "--no-audio" }, "same file as the state", file ("other.dqmp") },

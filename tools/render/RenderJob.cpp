@@ -35,6 +35,12 @@ int fail (const juce::String& message)
     return exitFailure;
 }
 
+std::nullopt_t failRender (const juce::String& message)
+{
+    fail (message);
+    return std::nullopt;
+}
+
 /** An input already read, and the words that name it in a message. */
 struct KnownInput
 {
@@ -343,13 +349,13 @@ std::optional<double> renderDemo (VantiroQM5217AudioProcessor& processor, const 
     OfflineRenderer renderer (processor, settings);
 
     if (! renderer.prepare (audio.getNumChannels()))
-        return fail ("the plug-in refused a stereo layout"), std::nullopt;
+        return failRender ("the plug-in refused a stereo layout");
 
     renderer.process (audio, automationFor (processor, automation, sampleRate));
 
     auto writer = createWavWriter (output, sampleRate, audio.getNumChannels(), options.floatOutput);
     if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
-        return fail ("cannot write " + options.output.getFullPathName()), std::nullopt;
+        return failRender ("cannot write " + options.output.getFullPathName());
 
     return audio.getNumSamples() / sampleRate;
 }
@@ -369,11 +375,11 @@ std::optional<double> renderFile (VantiroQM5217AudioProcessor& processor, const 
     OfflineRenderer renderer (processor, settings);
 
     if (! renderer.prepare (outputChannels))
-        return fail ("the plug-in refused the layout"), std::nullopt;
+        return failRender ("the plug-in refused the layout");
 
     auto writer = createWavWriter (output, reader.sampleRate, outputChannels, options.floatOutput);
     if (writer == nullptr)
-        return fail ("cannot write " + options.output.getFullPathName()), std::nullopt;
+        return failRender ("cannot write " + options.output.getFullPathName());
 
     const auto automation = automationFor (processor, inputs.automation, reader.sampleRate);
     const Progress progress (! options.quiet && reader.lengthInSamples > (juce::int64) reader.sampleRate, reader.lengthInSamples);
@@ -385,16 +391,16 @@ std::optional<double> renderFile (VantiroQM5217AudioProcessor& processor, const 
         chunk.clear();
 
         if (! reader.read (&chunk, 0, frames, done, true, inputChannels > 1))
-            return fail ("cannot read the input " + options.input.getFullPathName()), std::nullopt;
+            return failRender ("cannot read the input " + options.input.getFullPathName());
 
         if (inputs.audio->endedEarly())
-            return fail ("the input " + options.input.getFullPathName() + " ended before its header said"), std::nullopt;
+            return failRender ("the input " + options.input.getFullPathName() + " ended before its header said");
 
         juce::AudioBuffer<float> view (chunk.getArrayOfWritePointers(), outputChannels, frames);
         renderer.process (view, automation);
 
         if (! writer->writeFromAudioSampleBuffer (view, 0, frames))
-            return fail ("cannot write " + options.output.getFullPathName() + ": " + output.describeFailure()), std::nullopt;
+            return failRender ("cannot write " + options.output.getFullPathName() + ": " + output.describeFailure());
 
         progress.update (done + frames);
     }

@@ -125,69 +125,87 @@ juce::String StagedOutput::cannotWrite (const juce::String& why) const
     return "cannot write " + requestedFile.getFullPathName() + ": " + why;
 }
 
+bool StagedOutput::refuse (juce::String& problem, const juce::String& why) const
+{
+    problem = cannotWrite (why);
+    return false;
+}
+
 std::unique_ptr<StagedOutput> StagedOutput::prepare (const juce::File& requestedFile, juce::String& problem)
 {
     std::unique_ptr<StagedOutput> output (new StagedOutput (requestedFile));
-    const auto path = requestedFile.getFullPathName().toStdString();
-    juce::String why;
     struct stat info {};
+    juce::String why;
 
-    const auto failed = [&]
+    const auto path = requestedFile.getFullPathName().toStdString();
+    const auto isSpecialFile = ::stat (path.c_str(), &info) == 0 && ! S_ISREG (info.st_mode);
+    output->targetPath = path;
+
+    if (! (isSpecialFile ? output->openInPlace (info, why) : output->stageReplacement (why)))
     {
         problem = output->cannotWrite (why);
         return nullptr;
-    };
-
-    if (::stat (path.c_str(), &info) == 0 && ! S_ISREG (info.st_mode))
-    {
-        if (S_ISDIR (info.st_mode))
-            return why = "it is a folder", failed();
-
-        if (S_ISBLK (info.st_mode))
-            return why = "it is a disk device", failed();
-
-        // Written in place. Opening without blocking: a FIFO nobody reads fails at once.
-        output->regular = false;
-        output->targetPath = path;
-        output->destination = ::open (path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-
-        if (output->destination < 0)
-            return why = (errno == ENXIO ? juce::String ("nobody is reading from it") : describeError (errno)), failed();
-
-        struct stat opened {};
-        if (::fstat (output->destination, &opened) != 0 || S_ISREG (opened.st_mode) || S_ISDIR (opened.st_mode))
-            return why = "it changed while it was opened", failed();
-
-        ::fcntl (output->destination, F_SETFL, ::fcntl (output->destination, F_GETFL) & ~O_NONBLOCK);
-        output->existing = FileIdentity::of (opened);
-
-        if (! output->stageNameless (why))
-            return failed();
-
-        return output;
     }
-
-    const auto target = resolveNewOrRegular (path, why);
-
-    if (! target)
-        return failed();
-
-    output->targetPath = *target;
-    auto mode = modeForNewFiles();
-
-    if (::stat (target->c_str(), &info) == 0)
-    {
-        if (! S_ISREG (info.st_mode))
-            return why = "it changed while it was looked at", failed();
-
-        output->existing = FileIdentity::of (info);
-        mode = info.st_mode & 07777;
-    }
-
-    if (! output->stageBesideTarget (mode, why))
-        return failed();
 
     return output;
+}
+
+bool StagedOutput::openInPlace (const struct stat& info, juce::String& why)
+{
+    regular = false;
+
+    if (S_ISDIR (info.st_mode) || S_ISBLK (info.st_mode))
+    {
+        why = S_ISDIR (info.st_mode) ? "it is a folder" : "it is a disk device";
+        return false;
+    }
+
+    // Opening without blocking: a FIFO nobody reads fails at once instead of waiting for ever.
+    destination = ::open (targetPath.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+
+    if (destination < 0)
+    {
+        why = errno == ENXIO ? juce::String ("nobody is reading from it") : describeError (errno);
+        return false;
+    }
+
+    struct stat opened {};
+
+    if (::fstat (destination, &opened) != 0 || S_ISREG (opened.st_mode) || S_ISDIR (opened.st_mode))
+    {
+        why = "it changed while it was opened";
+        return false;
+    }
+
+    ::fcntl (destination, F_SETFL, ::fcntl (destination, F_GETFL) & ~O_NONBLOCK);
+    existing = FileIdentity::of (opened);
+    return stageNameless (why);
+}
+
+bool StagedOutput::stageReplacement (juce::String& why)
+{
+    const auto target = resolveNewOrRegular (targetPath, why);
+
+    if (! target)
+        return false;
+
+    targetPath = *target;
+    auto mode = modeForNewFiles();
+    struct stat info {};
+
+    if (::stat (targetPath.c_str(), &info) == 0)
+    {
+        if (! S_ISREG (info.st_mode))
+        {
+            why = "it changed while it was looked at";
+            return false;
+        }
+
+        existing = FileIdentity::of (info);
+        mode = info.st_mode & 07777; // the replacement keeps the permissions the file had
+    }
+
+    return stageBesideTarget (mode, why);
 }
 
 bool StagedOutput::stageBesideTarget (mode_t mode, juce::String& why)
@@ -237,13 +255,13 @@ bool StagedOutput::finish (juce::String& problem)
     struct stat info {};
 
     if (record.failed)
-        return problem = cannotWrite (describeFailure()), false;
+        return refuse (problem, describeFailure());
 
     if (::fsync (staging) != 0)
-        return problem = cannotWrite (describeError (errno)), false;
+        return refuse (problem, describeError (errno));
 
     if (::fstat (staging, &info) != 0 || info.st_size != record.end)
-        return problem = cannotWrite ("the written file is not complete"), false;
+        return refuse (problem, "the written file is not complete");
 
     return true;
 }
@@ -255,13 +273,13 @@ bool StagedOutput::publish (juce::String& problem)
     if (! regular)
     {
         if (! copyStagedInto (destination, why))
-            return problem = cannotWrite (why), false;
+            return refuse (problem, why);
 
         const auto closed = ::close (destination);
         destination = -1;
 
         if (closed != 0)
-            return problem = cannotWrite (describeError (errno)), false;
+            return refuse (problem, describeError (errno));
 
         return true;
     }
@@ -270,10 +288,10 @@ bool StagedOutput::publish (juce::String& problem)
     staging = -1;
 
     if (closed != 0)
-        return problem = cannotWrite (describeError (errno)), false;
+        return refuse (problem, describeError (errno));
 
     if (::rename (stagingPath.c_str(), targetPath.c_str()) != 0)
-        return problem = cannotWrite (describeError (errno)), false;
+        return refuse (problem, describeError (errno));
 
     stagingPath.clear();
     syncFolderOf (targetPath);
@@ -293,7 +311,10 @@ bool StagedOutput::copyStagedInto (int fd, juce::String& why)
             continue;
 
         if (got <= 0)
-            return why = "the staged copy cannot be read back", false;
+        {
+            why = "the staged copy cannot be read back";
+            return false;
+        }
 
         for (ssize_t done = 0; done < got;)
         {
@@ -303,7 +324,10 @@ bool StagedOutput::copyStagedInto (int fd, juce::String& why)
                 continue;
 
             if (written <= 0)
-                return why = describeError (written < 0 ? errno : EIO), false;
+            {
+                why = describeError (written < 0 ? errno : EIO);
+                return false;
+            }
 
             done += written;
         }

@@ -5,6 +5,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,10 +51,13 @@ public:
 private:
     explicit StagedOutput (const juce::File& requested);
 
+    bool openInPlace (const struct stat& info, juce::String& why);
+    bool stageReplacement (juce::String& why);
     bool stageBesideTarget (mode_t mode, juce::String& why);
     bool stageNameless (juce::String& why);
     bool copyStagedInto (int fd, juce::String& why);
     juce::String cannotWrite (const juce::String& why) const;
+    bool refuse (juce::String& problem, const juce::String& why) const; // false, problem set
 
     juce::File requestedFile;
     std::string targetPath, stagingPath; // stagingPath is empty once published, or when nameless
