@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace patch = vantiro::patch;
 
@@ -49,7 +50,80 @@ protected:
         return result;
     }
 
-    static void writeNoise (const juce::File& target, int channels, double sampleRate, double seconds)
+    /** Runs a bash script with the tool as $1 and the arguments after it: for process
+        substitution and resource limits, which only a shell sets up. */
+    ToolResult runInBash (const juce::String& script, const juce::StringArray& arguments = {}) const
+    {
+        juce::StringArray command { "bash", "-c", script, "bash", VANTIRO_RENDER_TOOL };
+        command.addArray (arguments);
+
+        juce::ChildProcess process;
+        ToolResult result;
+        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return result;
+
+        result.output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        result.exitCode = (int) process.getExitCode();
+        return result;
+    }
+
+    /** The names in the folder, hidden ones too: what a failed run must not change. */
+    juce::StringArray namesInFolder() const
+    {
+        juce::StringArray names;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+            names.add (entry.getFile().getFileName());
+        names.sort (false);
+        return names;
+    }
+
+    static mode_t kindOf (const juce::File& path)
+    {
+        struct stat info {};
+        return ::lstat (path.getFullPathName().toRawUTF8(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+    }
+
+    /** A copy of the input with its header unchanged and the last bytes of its data cut off. */
+    juce::File truncatedCopy (const juce::String& name, juce::int64 bytesToDrop) const
+    {
+        juce::MemoryBlock bytes;
+        input.loadFileAsData (bytes);
+        bytes.setSize (bytes.getSize() - (size_t) bytesToDrop);
+        const auto copy = file (name);
+        copy.replaceWithData (bytes.getData(), bytes.getSize());
+        return copy;
+    }
+
+    /** A WAV of a hundred-odd bytes whose data chunk claims four gigabytes. */
+    juce::File lyingWav (const juce::String& name) const
+    {
+        juce::MemoryBlock bytes;
+        input.loadFileAsData (bytes);
+        const auto* data = static_cast<const char*> (bytes.getData());
+
+        for (size_t i = 12; i + 8 <= bytes.getSize();)
+        {
+            const auto size = juce::ByteOrder::littleEndianInt (data + i + 4);
+
+            if (juce::String (data + i, 4) == "data")
+            {
+                juce::MemoryBlock liar (data, i + 8);
+                const auto claimed = juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0xfffffff0);
+                liar.copyFrom (&claimed, i + 4, 4);
+                liar.append (data + i + 8, 60);
+                const auto copy = file (name);
+                copy.replaceWithData (liar.getData(), liar.getSize());
+                return copy;
+            }
+
+            i += 8 + size + (size & 1);
+        }
+
+        return {};
+    }
+
+    static void writeNoise (const juce::File& target, int channels, double sampleRate, double seconds, bool asAiff = false)
     {
         juce::Random random (1234);
         juce::AudioBuffer<float> audio (channels, (int) (sampleRate * seconds));
@@ -58,8 +132,10 @@ protected:
                 audio.setSample (c, i, (float) (0.3 * std::sin (i * 0.02 + c) + 0.1 * (random.nextFloat() - 0.5f)));
 
         juce::WavAudioFormat wav;
+        juce::AiffAudioFormat aiff;
+        auto& format = asAiff ? static_cast<juce::AudioFormat&> (aiff) : wav;
         std::unique_ptr<juce::OutputStream> stream (target.createOutputStream());
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate, (unsigned int) channels, 24, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), sampleRate, (unsigned int) channels, 24, {}, 0));
         stream.release();
         writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
     }
@@ -228,6 +304,20 @@ TEST_F (RenderTool, MistakesExitWithTwoAndWriteNothing)
     juce::XmlElement other ("dravonPatch");
     other.createNewChildElement ("Properties")->setAttribute ("deviceProductID", "com.dravon.Other");
     ASSERT_TRUE (file ("other.dqmp").replaceWithText (other.toString()));
+    ASSERT_TRUE (file ("garbage.csv").replaceWithText ("1.0,depth,0.5x\n"));
+    ASSERT_TRUE (file ("nan.csv").replaceWithText ("nan,depth,0.5\n"));
+    ASSERT_TRUE (folder.createSymbolicLink (file ("folder-link"), true));
+    const auto liar = lyingWav ("liar.wav");
+    const auto cut = truncatedCopy ("cut.wav", 3); // one 24-bit sample short of its last frame
+    const auto cutAiff = file ("cut.aiff");
+    writeNoise (cutAiff, 2, 44100, 0.5, true);
+    {
+        juce::MemoryBlock bytes;
+        cutAiff.loadFileAsData (bytes);
+        bytes.setSize (bytes.getSize() - 3);
+        cutAiff.replaceWithData (bytes.getData(), bytes.getSize());
+    }
+    const auto state = file ("written-state.xml");
 
     struct Case
     {
@@ -243,11 +333,39 @@ TEST_F (RenderTool, MistakesExitWithTwoAndWriteNothing)
         { "unknown parameter", { "--set", "speed=1", input.getFullPathName(), out.getFullPathName() }, "onBypass, tremoloType, rate", out },
         { "not a number", { "--set", "depth=deep", input.getFullPathName(), out.getFullPathName() }, "not a number", out },
         { "other product's preset", { "--preset", file ("other.dqmp").getFullPathName(), input.getFullPathName(), out.getFullPathName() }, "result 2", out },
-        { "preset is a folder", { "--preset", folder.getFullPathName(), input.getFullPathName(), out.getFullPathName() }, "not a regular file", out },
+        { "preset is a folder", { "--preset", folder.getFullPathName(), input.getFullPathName(), out.getFullPathName() }, "it is a folder", out },
         { "output is input", { input.getFullPathName(), input.getFullPathName() }, "same file", out },
         { "existing output kept", { file ("notes.txt").getFullPathName(), existing.getFullPathName() }, "unknown audio format", existing },
         { "bad channel", { "--channel", "C", input.getFullPathName(), out.getFullPathName() }, "A or B", out },
+        { "block with an exponent", { "--block", "1e3", input.getFullPathName(), out.getFullPathName() }, "whole number", out },
+        { "block with trailing letters", { "--block", "12abc", input.getFullPathName(), out.getFullPathName() }, "whole number", out },
+        { "empty block", { "--block", "", input.getFullPathName(), out.getFullPathName() }, "whole number", out },
+        { "block with a leading space", { "--block", " 5", input.getFullPathName(), out.getFullPathName() }, "whole number", out },
+        { "block of zero", { "--block", "0", input.getFullPathName(), out.getFullPathName() }, "whole number", out },
+        { "program past 32 bits", { "--program", "4294967296", input.getFullPathName(), out.getFullPathName() }, "0 to 11", out },
+        { "negative program", { "--program", "-1", input.getFullPathName(), out.getFullPathName() }, "0 to 11", out },
+        { "tempo nan", { "--tempo", "nan", input.getFullPathName(), out.getFullPathName() }, "positive number", out },
+        { "tempo inf", { "--tempo", "inf", input.getFullPathName(), out.getFullPathName() }, "positive number", out },
+        { "tempo with a unit", { "--tempo", "120bpm", input.getFullPathName(), out.getFullPathName() }, "positive number", out },
+        { "value with trailing letters", { "--set", "depth=0.5x", input.getFullPathName(), out.getFullPathName() }, "not a number", out },
+        { "value nan", { "--set", "depth=nan", input.getFullPathName(), out.getFullPathName() }, "not a number", out },
+        { "empty value", { "--set", "depth=", input.getFullPathName(), out.getFullPathName() }, "not a number", out },
+        { "automation value with garbage", { "--automation", file ("garbage.csv").getFullPathName(), input.getFullPathName(), out.getFullPathName() }, "line 1", out },
+        { "automation time nan", { "--automation", file ("nan.csv").getFullPathName(), input.getFullPathName(), out.getFullPathName() }, "line 1", out },
+        { "state from /dev/zero", { "--state", "/dev/zero", input.getFullPathName(), out.getFullPathName() }, "larger than 1 MiB", out },
+        { "automation from /dev/zero", { "--automation", "/dev/zero", input.getFullPathName(), out.getFullPathName() }, "larger than 1 MiB", out },
+        { "audio from /dev/zero", { "/dev/zero", out.getFullPathName() }, "larger than 256 MiB", out },
+        { "header promising gigabytes", { liar.getFullPathName(), out.getFullPathName() }, "more than the file holds", out },
+        { "data a sample short", { cut.getFullPathName(), out.getFullPathName() }, "more than the file holds", out },
+        { "AIFF data a sample short", { cutAiff.getFullPathName(), out.getFullPathName() }, "more than the file holds", out },
+        { "output is input through a folder link", { input.getFullPathName(), file ("folder-link").getChildFile ("input.wav").getFullPathName() }, "same file", input },
+        { "state written over the input", { "--write-state", input.getFullPathName(), input.getFullPathName(), out.getFullPathName() }, "same file as INPUT", input },
+        { "preset written over the state read", { "--state", file ("other.dqmp").getFullPathName(), "--write-preset", file ("other.dqmp").getFullPathName(), "--no-audio" }, "same file as the state", file ("other.dqmp") },
+        { "documents of a failed render", { "--write-state", state.getFullPathName(), file ("notes.txt").getFullPathName(), out.getFullPathName() }, "unknown audio format", state },
+        { "output is a folder", { input.getFullPathName(), folder.getFullPathName() }, "is a folder", out },
     };
+
+    const auto namesBefore = namesInFolder();
 
     for (const auto& c : cases)
     {
@@ -260,7 +378,108 @@ TEST_F (RenderTool, MistakesExitWithTwoAndWriteNothing)
         EXPECT_EQ (c.target.existsAsFile() ? c.target.loadFileAsString() : juce::String(), before);
     }
 
-    // input.wav, existing.wav, notes.txt, other.dqmp: no output and no temporary file was left.
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, "*"), 4);
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*"), 4);
+    // No output, no document and no temporary file was left.
+    EXPECT_EQ (namesInFolder().joinIntoString (" "), namesBefore.joinIntoString (" "));
+}
+
+TEST_F (RenderTool, FifosAreNeverWaitedOn)
+{
+    const auto fifo = file ("fifo");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto asState = run ({ "--state", fifo.getFullPathName(), input.getFullPathName(), file ("out.wav").getFullPathName() });
+    EXPECT_EQ (asState.exitCode, 2);
+    EXPECT_TRUE (asState.output.contains ("nobody is writing")) << asState.output;
+
+    const auto asOutput = run ({ input.getFullPathName(), fifo.getFullPathName() });
+    EXPECT_EQ (asOutput.exitCode, 2);
+    EXPECT_TRUE (asOutput.output.contains ("nobody is reading")) << asOutput.output;
+    EXPECT_EQ (kindOf (fifo), (mode_t) S_IFIFO);
+    EXPECT_FALSE (file ("out.wav").exists());
+}
+
+TEST_F (RenderTool, PipedInputsAreReadLikeFiles)
+{
+    ASSERT_EQ (run ({ "--set", "depth=0.7", "--no-audio", "--write-state", file ("s.xml").getFullPathName() }).exitCode, 0);
+    ASSERT_TRUE (file ("auto.csv").replaceWithText ("0.5,rate,0.9\n"));
+    const juce::StringArray files { file ("s.xml").getFullPathName(), file ("auto.csv").getFullPathName(), input.getFullPathName() };
+
+    auto direct = files;
+    direct.add (file ("direct.wav").getFullPathName());
+    ASSERT_EQ (runInBash (R"(exec "$1" --quiet --state "$2" --automation "$3" "$4" "$5")", direct).exitCode, 0);
+
+    auto piped = files;
+    piped.add (file ("piped.wav").getFullPathName());
+    const auto result = runInBash (R"(exec "$1" --quiet --state <(cat "$2") --automation <(cat "$3") <(cat "$4") "$5")", piped);
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    juce::MemoryBlock a, b;
+    file ("direct.wav").loadFileAsData (a);
+    file ("piped.wav").loadFileAsData (b);
+    EXPECT_GT (a.getSize(), 0u);
+    EXPECT_TRUE (a == b);
+}
+
+TEST_F (RenderTool, ALinkedOutputReplacesItsTargetAndStaysALink)
+{
+    const auto target = file ("target.wav");
+    const auto link = file ("link.wav");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+    ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0640), 0);
+    ASSERT_TRUE (target.createSymbolicLink (link, true));
+
+    // A dangling link: the file it names is created.
+    const auto dangling = file ("dangling.wav");
+    ASSERT_TRUE (file ("sub").createDirectory());
+    ASSERT_TRUE (file ("sub").getChildFile ("new.wav").createSymbolicLink (dangling, true));
+
+    ASSERT_EQ (run ({ input.getFullPathName(), link.getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (run ({ input.getFullPathName(), dangling.getFullPathName() }).exitCode, 0);
+
+    EXPECT_EQ (kindOf (link), (mode_t) S_IFLNK);
+    EXPECT_EQ (kindOf (dangling), (mode_t) S_IFLNK);
+    EXPECT_EQ (read (target).getNumSamples(), 3 * 48000);
+    EXPECT_EQ (read (file ("sub").getChildFile ("new.wav")).getNumSamples(), 3 * 48000);
+
+    struct stat info {};
+    ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
+}
+
+TEST_F (RenderTool, DevicesAreWrittenIntoAndNeverReplaced)
+{
+    const juce::File null ("/dev/null"), full ("/dev/full");
+
+    if (kindOf (null) != S_IFCHR || kindOf (full) != S_IFCHR)
+        GTEST_SKIP() << "no /dev/null or /dev/full here";
+
+    const auto toNull = run ({ "--write-state", null.getFullPathName(), input.getFullPathName(), null.getFullPathName() });
+    EXPECT_EQ (toNull.exitCode, 0) << toNull.output;
+    EXPECT_EQ (kindOf (null), (mode_t) S_IFCHR);
+
+    // /dev/full is a disk that is always full: the failure must be reported.
+    const auto toFull = run ({ input.getFullPathName(), full.getFullPathName() });
+    EXPECT_EQ (toFull.exitCode, 2);
+    EXPECT_TRUE (toFull.output.contains ("cannot write /dev/full")) << toFull.output;
+    EXPECT_EQ (kindOf (full), (mode_t) S_IFCHR);
+
+    const auto stateToFull = run ({ "--no-audio", "--write-state", full.getFullPathName() });
+    EXPECT_EQ (stateToFull.exitCode, 2);
+    EXPECT_EQ (kindOf (full), (mode_t) S_IFCHR);
+}
+
+TEST_F (RenderTool, AFailedWriteLeavesNothingBehind)
+{
+    // A file size limit stands in for a full disk: writes past it fail with EFBIG.
+    const auto out = file ("out.wav");
+    ASSERT_TRUE (out.replaceWithText ("keep me"));
+    const auto namesBefore = namesInFolder();
+
+    const auto result = runInBash (R"(ulimit -f 64 && trap '' XFSZ && exec "$1" --quiet --write-state "$2" --write-preset "$3" "$4" "$5")",
+                                   { file ("s.xml").getFullPathName(), file ("p.dqmp").getFullPathName(), input.getFullPathName(), out.getFullPathName() });
+
+    EXPECT_EQ (result.exitCode, 2);
+    EXPECT_TRUE (result.output.contains ("cannot write")) << result.output;
+    EXPECT_EQ (out.loadFileAsString(), "keep me");
+    EXPECT_EQ (namesInFolder().joinIntoString (" "), namesBefore.joinIntoString (" ")) << "no document and no temporary file";
 }

@@ -1,6 +1,9 @@
 #include "RenderJob.h"
 
+#include "AudioInput.h"
 #include "DemoSignal.h"
+#include "InputFile.h"
+#include "StagedOutput.h"
 #include "core/OfflineRenderer.h"
 #include "core/ParameterTable.h"
 #include "core/ParameterText.h"
@@ -10,7 +13,10 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <array>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <unistd.h>
 
 namespace params = vantiro::parameters;
@@ -21,43 +27,179 @@ namespace
 constexpr int exitFailure = 2;
 constexpr int chunkFrames = 1 << 16;
 
+using Automation = std::vector<RenderOptions::AutomationEvent>;
+
 int fail (const juce::String& message)
 {
     std::cerr << "vantiro-render: " << message << std::endl;
     return exitFailure;
 }
 
-/** A state file holds either the toolkit's binary state block or the document's text. */
-std::unique_ptr<juce::XmlElement> readStateFile (const juce::File& file, juce::String& whyNot)
+std::nullopt_t failRender (const juce::String& message)
 {
-    juce::MemoryBlock bytes;
-
-    if (file.getSize() > patch::maximumDocumentBytes + 8)
-    {
-        whyNot = "it is too large";
-        return {};
-    }
-
-    if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
-    {
-        whyNot = "it cannot be read";
-        return {};
-    }
-
-    if (auto fromBlock = patch::parseStateBlock (bytes.getData(), (int) bytes.getSize()))
-        return fromBlock;
-
-    return patch::readDocumentFile (file, whyNot);
+    fail (message);
+    return std::nullopt;
 }
 
-/** Applies the settings in the order given; an empty result means all went well. */
-juce::String applySettings (VantiroQM5217AudioProcessor& processor, const RenderOptions& options)
+/** An input already read, and the words that name it in a message. */
+struct KnownInput
 {
-    using Kind = RenderOptions::Setting::Kind;
+    FileIdentity identity;
+    juce::String name;
+};
+
+/** Every file the job reads, read in full before anything is written. */
+struct JobInputs
+{
+    std::unique_ptr<AudioInput> audio;
+    std::vector<InputFile> settingFiles; // one per setting, empty for those without a file
+    Automation automation;
+    std::vector<KnownInput> known;
+};
+
+/** The files the job writes, staged until the render has succeeded. */
+struct JobOutputs
+{
+    std::unique_ptr<StagedOutput> audio, preset, state;
+};
+
+bool isDocumentSetting (const RenderOptions::Setting& setting) noexcept
+{
+    return setting.kind == RenderOptions::Setting::Kind::preset || setting.kind == RenderOptions::Setting::Kind::state;
+}
+
+juce::String settingName (const RenderOptions::Setting& setting)
+{
+    return juce::String (setting.kind == RenderOptions::Setting::Kind::preset ? "the preset " : "the state ") + setting.file.getFullPathName();
+}
+
+juce::String readAutomationFile (const juce::File& file, JobInputs& inputs)
+{
+    const auto read = InputFile::read (file, InputFile::documentCap);
+    const auto name = "the automation file " + file.getFullPathName();
+
+    if (! read.ok())
+        return "cannot read " + name + ": " + read.problem;
+
+    const auto* text = static_cast<const char*> (read.bytes.getData());
+
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) read.bytes.getSize()))
+        return "cannot read " + name + ": it is not UTF-8 text";
+
+    inputs.known.push_back ({ read.identity, name });
+    juce::String error;
+
+    if (! parseAutomation (juce::String::fromUTF8 (text, (int) read.bytes.getSize()), file.getFileName(), inputs.automation, error))
+        return error;
+
+    return {};
+}
+
+juce::String readInputs (const RenderOptions& options, JobInputs& inputs)
+{
+    if (! options.demo && ! options.noAudio)
+    {
+        juce::String problem;
+        inputs.audio = AudioInput::open (options.input, problem);
+
+        if (inputs.audio == nullptr)
+            return problem;
+
+        inputs.known.push_back ({ inputs.audio->identity(), "INPUT" });
+    }
 
     for (const auto& setting : options.settings)
     {
-        juce::String whyNot;
+        inputs.settingFiles.emplace_back();
+
+        if (! isDocumentSetting (setting))
+            continue;
+
+        auto& read = inputs.settingFiles.back();
+        read = InputFile::read (setting.file, InputFile::documentCap);
+
+        if (! read.ok())
+            return "cannot load " + settingName (setting) + ": " + read.problem;
+
+        inputs.known.push_back ({ read.identity, settingName (setting) });
+    }
+
+    for (const auto& file : options.automationFiles)
+        if (const auto problem = readAutomationFile (file, inputs); problem.isNotEmpty())
+            return problem;
+
+    return {};
+}
+
+/** Stages one output, refusing it when it is one of the inputs or an output already staged. */
+juce::String stageOutput (const juce::File& file, const juce::String& name, const JobInputs& inputs, const std::vector<const StagedOutput*>& staged,
+                          std::unique_ptr<StagedOutput>& output)
+{
+    juce::String problem;
+    output = StagedOutput::prepare (file, problem);
+
+    if (output == nullptr)
+        return problem;
+
+    if (const auto& existing = output->existingFile())
+        for (const auto& input : inputs.known)
+            if (input.identity == *existing)
+                return name + " is the same file as " + input.name;
+
+    for (const auto* other : staged)
+    {
+        const auto sameTarget = output->isRegular() && other->isRegular() && output->target() == other->target();
+        const auto sameFile = output->existingFile() && other->existingFile() && *output->existingFile() == *other->existingFile();
+
+        if (sameTarget || (sameFile && output->isRegular()))
+            return name + " is the same file as " + other->requested().getFullPathName();
+    }
+
+    return {};
+}
+
+juce::String prepareOutputs (const RenderOptions& options, const JobInputs& inputs, JobOutputs& outputs)
+{
+    std::vector<const StagedOutput*> staged;
+    juce::String problem;
+
+    if (! options.noAudio)
+    {
+        problem = stageOutput (options.output, "OUTPUT", inputs, staged, outputs.audio);
+        staged.push_back (outputs.audio.get());
+    }
+
+    if (problem.isEmpty() && options.writePreset)
+    {
+        problem = stageOutput (*options.writePreset, "--write-preset " + options.writePreset->getFullPathName(), inputs, staged, outputs.preset);
+        staged.push_back (outputs.preset.get());
+    }
+
+    if (problem.isEmpty() && options.writeState)
+        problem = stageOutput (*options.writeState, "--write-state " + options.writeState->getFullPathName(), inputs, staged, outputs.state);
+
+    return problem;
+}
+
+/** A state file holds either the toolkit's binary state block or the document's text. */
+std::unique_ptr<juce::XmlElement> parseStateFile (const juce::MemoryBlock& bytes)
+{
+    if (bytes.getSize() <= (size_t) std::numeric_limits<int>::max())
+        if (auto fromBlock = patch::parseStateBlock (bytes.getData(), (int) bytes.getSize()))
+            return fromBlock;
+
+    return patch::parseBytes (bytes.getData(), bytes.getSize());
+}
+
+/** Applies the settings in the order given; an empty result means all went well. */
+juce::String applySettings (VantiroQM5217AudioProcessor& processor, const RenderOptions& options, const JobInputs& inputs)
+{
+    using Kind = RenderOptions::Setting::Kind;
+
+    for (size_t i = 0; i < options.settings.size(); ++i)
+    {
+        const auto& setting = options.settings[i];
+        const auto& bytes = inputs.settingFiles[i].bytes;
 
         switch (setting.kind)
         {
@@ -68,9 +210,9 @@ juce::String applySettings (VantiroQM5217AudioProcessor& processor, const Render
 
             case Kind::preset:
             {
-                const auto document = patch::readDocumentFile (setting.file, whyNot);
+                const auto document = patch::parseBytes (bytes.getData(), bytes.getSize());
                 if (document == nullptr)
-                    return "cannot load the preset " + setting.file.getFullPathName() + ": " + whyNot;
+                    return "cannot load the preset " + setting.file.getFullPathName() + ": it is not an XML document";
 
                 const auto result = processor.loadPatch (*document, true);
                 if (result != patch::presetApplied && result != patch::newerVersionPreset)
@@ -83,9 +225,9 @@ juce::String applySettings (VantiroQM5217AudioProcessor& processor, const Render
 
             case Kind::state:
             {
-                const auto document = readStateFile (setting.file, whyNot);
+                const auto document = parseStateFile (bytes);
                 if (document == nullptr)
-                    return "cannot load the state " + setting.file.getFullPathName() + ": " + whyNot;
+                    return "cannot load the state " + setting.file.getFullPathName() + ": it is not an XML document";
 
                 const auto result = processor.loadPatch (*document, false);
                 if (result != patch::stateApplied)
@@ -101,54 +243,47 @@ juce::String applySettings (VantiroQM5217AudioProcessor& processor, const Render
     return {};
 }
 
-bool writeDocuments (VantiroQM5217AudioProcessor& processor, const RenderOptions& options)
+juce::String documentText (VantiroQM5217AudioProcessor& processor, bool asPresetFile)
 {
-    const auto write = [&] (const juce::File& file, bool asPresetFile)
-    {
-        juce::XmlElement root (patch::rootTag);
-        processor.writePatch (root, asPresetFile);
-        return file.replaceWithText (patch::toPresetFileText (root), false, false, nullptr);
-    };
-
-    if (options.writePreset && ! write (*options.writePreset, true))
-        return fail ("cannot write " + options.writePreset->getFullPathName()) == 0;
-
-    if (options.writeState && ! write (*options.writeState, false))
-        return fail ("cannot write " + options.writeState->getFullPathName()) == 0;
-
-    return true;
+    juce::XmlElement root (patch::rootTag);
+    processor.writePatch (root, asPresetFile);
+    return patch::toPresetFileText (root);
 }
 
-/** Writes through a temporary file beside the output, renamed over it only when complete. */
-class OutputFile
+void stageText (StagedOutput* output, const juce::String& text)
 {
-public:
-    OutputFile (const juce::File& target, double sampleRate, int numChannels, bool asFloat)
-        : temporary (target)
-    {
-        auto stream = temporary.getFile().createOutputStream();
-        if (stream == nullptr)
-            return;
+    if (output != nullptr)
+        output->createStream()->write (text.toRawUTF8(), text.getNumBytesAsUTF8()); // a failure is kept for finish()
+}
 
-        juce::WavAudioFormat wav;
-        writer.reset (wav.createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels, asFloat ? 32 : 24, {}, 0));
-        if (writer != nullptr)
-            stream.release(); // the writer owns it now
-    }
+std::unique_ptr<juce::AudioFormatWriter> createWavWriter (StagedOutput& output, double sampleRate, int numChannels, bool asFloat)
+{
+    juce::WavAudioFormat wav;
+    auto stream = output.createStream();
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels, asFloat ? 32 : 24, {}, 0));
 
-    bool isOpen() const noexcept { return writer != nullptr; }
-    bool write (const juce::AudioBuffer<float>& audio, int numFrames) { return writer->writeFromAudioSampleBuffer (audio, 0, numFrames); }
+    if (writer != nullptr)
+        stream.release(); // the writer owns it now
 
-    bool commit()
-    {
-        writer.reset(); // flushes and closes the file
-        return temporary.overwriteTargetFileWithTemporary();
-    }
+    return writer;
+}
 
-private:
-    juce::TemporaryFile temporary;
-    std::unique_ptr<juce::AudioFormatWriter> writer;
-};
+/** Only once every output is complete and on the disk is any of them put in place. */
+int publishAll (const JobOutputs& outputs)
+{
+    const std::array<StagedOutput*, 3> all { outputs.audio.get(), outputs.preset.get(), outputs.state.get() };
+    juce::String problem;
+
+    for (auto* output : all)
+        if (output != nullptr && ! output->finish (problem))
+            return fail (problem);
+
+    for (auto* output : all)
+        if (output != nullptr && ! output->publish (problem))
+            return fail (problem);
+
+    return 0;
+}
 
 class Progress
 {
@@ -177,17 +312,17 @@ private:
 };
 
 /** Host automation: each event lands at the first block boundary at or after its time. */
-OfflineRenderer::BlockCallback automationFor (VantiroQM5217AudioProcessor& processor, const RenderOptions& options, double sampleRate)
+OfflineRenderer::BlockCallback automationFor (VantiroQM5217AudioProcessor& processor, const Automation& automation, double sampleRate)
 {
-    if (options.automation.empty())
+    if (automation.empty())
         return {};
 
     auto next = std::make_shared<size_t> (0);
-    return [&processor, &options, sampleRate, next] (juce::int64 position)
+    return [&processor, &automation, sampleRate, next] (juce::int64 position)
     {
-        while (*next < options.automation.size() && options.automation[*next].seconds * sampleRate <= (double) position)
+        while (*next < automation.size() && automation[*next].seconds * sampleRate <= (double) position)
         {
-            const auto& event = options.automation[*next];
+            const auto& event = automation[*next];
             processor.getParameters()[event.index]->setValue (event.value);
             ++*next;
         }
@@ -200,10 +335,11 @@ void printSummary (const juce::File& output, double seconds, double elapsed)
               << juce::roundToInt (seconds / juce::jmax (elapsed, 1.0e-6)) << "x real time) -> " << output.getFullPathName() << std::endl;
 }
 
-int renderDemo (VantiroQM5217AudioProcessor& processor, const RenderOptions& options)
+/** Renders the demo into the staged output; returns the seconds rendered, or nothing after
+    reporting a failure. */
+std::optional<double> renderDemo (VantiroQM5217AudioProcessor& processor, const RenderOptions& options, const Automation& automation, StagedOutput& output)
 {
     constexpr double sampleRate = 48000.0;
-    const auto started = juce::Time::getMillisecondCounterHiRes();
     auto audio = makeDemoSignal (sampleRate);
 
     OfflineRenderer::Settings settings;
@@ -213,84 +349,63 @@ int renderDemo (VantiroQM5217AudioProcessor& processor, const RenderOptions& opt
     OfflineRenderer renderer (processor, settings);
 
     if (! renderer.prepare (audio.getNumChannels()))
-        return fail ("the plug-in refused a stereo layout");
+        return failRender ("the plug-in refused a stereo layout");
 
-    renderer.process (audio, automationFor (processor, options, sampleRate));
+    renderer.process (audio, automationFor (processor, automation, sampleRate));
 
-    OutputFile output (options.output, sampleRate, audio.getNumChannels(), options.floatOutput);
-    if (! output.isOpen() || ! output.write (audio, audio.getNumSamples()) || ! output.commit())
-        return fail ("cannot write " + options.output.getFullPathName());
+    auto writer = createWavWriter (output, sampleRate, audio.getNumChannels(), options.floatOutput);
+    if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
+        return failRender ("cannot write " + options.output.getFullPathName());
 
-    printSummary (options.output, audio.getNumSamples() / sampleRate, (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0);
-    return 0;
+    return audio.getNumSamples() / sampleRate;
 }
 
-int renderFile (VantiroQM5217AudioProcessor& processor, const RenderOptions& options)
+std::optional<double> renderFile (VantiroQM5217AudioProcessor& processor, const RenderOptions& options, const JobInputs& inputs, StagedOutput& output)
 {
-    const auto started = juce::Time::getMillisecondCounterHiRes();
-
-    if (! options.input.existsAsFile())
-        return fail ("cannot read the input " + options.input.getFullPathName());
-
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (options.input));
-
-    if (reader == nullptr)
-        return fail ("unknown audio format: " + options.input.getFullPathName() + " (WAV, AIFF or FLAC expected)");
-
-    const auto inputChannels = (int) reader->numChannels;
-    if (inputChannels < 1 || inputChannels > 2)
-        return fail ("the input has " + juce::String (inputChannels) + " channels; mono or stereo expected");
-
+    auto& reader = inputs.audio->reader();
+    const auto inputChannels = (int) reader.numChannels;
     const auto monoToStereo = options.monoToStereo && inputChannels == 1;
     const auto outputChannels = monoToStereo ? 2 : inputChannels;
 
     OfflineRenderer::Settings settings;
-    settings.sampleRate = reader->sampleRate;
+    settings.sampleRate = reader.sampleRate;
     settings.blockSize = options.blockSize;
     settings.tempo = options.tempo;
     settings.monoInStereoOut = monoToStereo;
     OfflineRenderer renderer (processor, settings);
 
     if (! renderer.prepare (outputChannels))
-        return fail ("the plug-in refused the layout");
+        return failRender ("the plug-in refused the layout");
 
-    OutputFile output (options.output, reader->sampleRate, outputChannels, options.floatOutput);
-    if (! output.isOpen())
-        return fail ("cannot write " + options.output.getFullPathName());
+    auto writer = createWavWriter (output, reader.sampleRate, outputChannels, options.floatOutput);
+    if (writer == nullptr)
+        return failRender ("cannot write " + options.output.getFullPathName());
 
-    const auto automation = automationFor (processor, options, reader->sampleRate);
-    const Progress progress (! options.quiet && reader->lengthInSamples > (juce::int64) reader->sampleRate, reader->lengthInSamples);
+    const auto automation = automationFor (processor, inputs.automation, reader.sampleRate);
+    const Progress progress (! options.quiet && reader.lengthInSamples > (juce::int64) reader.sampleRate, reader.lengthInSamples);
     juce::AudioBuffer<float> chunk (outputChannels, chunkFrames);
 
-    for (juce::int64 done = 0; done < reader->lengthInSamples; done += chunkFrames)
+    for (juce::int64 done = 0; done < reader.lengthInSamples; done += chunkFrames)
     {
-        const auto frames = (int) juce::jmin ((juce::int64) chunkFrames, reader->lengthInSamples - done);
+        const auto frames = (int) juce::jmin ((juce::int64) chunkFrames, reader.lengthInSamples - done);
         chunk.clear();
 
-        if (! reader->read (&chunk, 0, frames, done, true, inputChannels > 1))
-            return fail ("cannot read the input " + options.input.getFullPathName());
+        if (! reader.read (&chunk, 0, frames, done, true, inputChannels > 1))
+            return failRender ("cannot read the input " + options.input.getFullPathName());
+
+        if (inputs.audio->endedEarly())
+            return failRender ("the input " + options.input.getFullPathName() + " ended before its header said");
 
         juce::AudioBuffer<float> view (chunk.getArrayOfWritePointers(), outputChannels, frames);
         renderer.process (view, automation);
 
-        if (! output.write (view, frames))
-            return fail ("cannot write " + options.output.getFullPathName());
+        if (! writer->writeFromAudioSampleBuffer (view, 0, frames))
+            return failRender ("cannot write " + options.output.getFullPathName() + ": " + output.describeFailure());
 
         progress.update (done + frames);
     }
 
-    if (! output.commit())
-        return fail ("cannot write " + options.output.getFullPathName());
-
-    printSummary (options.output, (double) reader->lengthInSamples / reader->sampleRate, (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0);
-    return 0;
-}
-
-bool sameFile (const juce::File& a, const juce::File& b)
-{
-    return a == b || (a.exists() && b.exists() && a.getLinkedTarget() == b.getLinkedTarget());
+    return (double) reader.lengthInSamples / reader.sampleRate;
 }
 } // namespace
 
@@ -316,19 +431,43 @@ juce::String parameterListing()
 
 int runRenderJob (const RenderOptions& options)
 {
-    if (! options.demo && ! options.noAudio && sameFile (options.input, options.output))
-        return fail ("OUTPUT is the same file as INPUT");
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    JobInputs inputs;
+
+    if (const auto problem = readInputs (options, inputs); problem.isNotEmpty())
+        return fail (problem);
+
+    JobOutputs outputs;
+
+    if (const auto problem = prepareOutputs (options, inputs, outputs); problem.isNotEmpty())
+        return fail (problem);
 
     VantiroQM5217AudioProcessor processor;
 
-    if (const auto error = applySettings (processor, options); error.isNotEmpty())
+    if (const auto error = applySettings (processor, options, inputs); error.isNotEmpty())
         return fail (error);
 
-    if (! writeDocuments (processor, options))
-        return exitFailure;
+    // The documents keep the settings as given, before any automation moves them; they are
+    // written only once the render has succeeded.
+    stageText (outputs.preset.get(), documentText (processor, true));
+    stageText (outputs.state.get(), documentText (processor, false));
 
-    if (options.noAudio)
-        return 0;
+    std::optional<double> rendered;
 
-    return options.demo ? renderDemo (processor, options) : renderFile (processor, options);
+    if (! options.noAudio)
+    {
+        rendered = options.demo ? renderDemo (processor, options, inputs.automation, *outputs.audio)
+                                : renderFile (processor, options, inputs, *outputs.audio);
+
+        if (! rendered)
+            return exitFailure;
+    }
+
+    if (const auto status = publishAll (outputs); status != 0)
+        return status;
+
+    if (rendered)
+        printSummary (options.output, *rendered, (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0);
+
+    return 0;
 }

@@ -1,23 +1,21 @@
 #include "RenderOptions.h"
 
+#include "NumberText.h"
 #include "core/ParameterTable.h"
 
 namespace params = vantiro::parameters;
+namespace numbers = vantiro::numbers;
 
 namespace
 {
+constexpr int largestBlockSize = 1 << 20;
+
 juce::String validIds()
 {
     juce::StringArray ids;
     for (const auto id : params::ids)
         ids.add (juce::String (id.data(), id.size()));
     return ids.joinIntoString (", ");
-}
-
-bool isNumber (const juce::String& text)
-{
-    const auto trimmed = text.trim();
-    return trimmed.isNotEmpty() && trimmed.containsOnly ("0123456789+-.eE") && trimmed.containsAnyOf ("0123456789");
 }
 
 juce::File fileArgument (const juce::String& path)
@@ -35,17 +33,12 @@ int parameterIndex (const juce::String& id, juce::String& error)
 
     return index;
 }
+} // namespace
 
-bool readAutomation (const juce::File& file, std::vector<RenderOptions::AutomationEvent>& events, juce::String& error)
+bool parseAutomation (const juce::String& text, const juce::String& fileName, std::vector<RenderOptions::AutomationEvent>& events, juce::String& error)
 {
-    if (! file.existsAsFile())
-    {
-        error = "cannot read the automation file " + file.getFullPathName();
-        return false;
-    }
-
     juce::StringArray lines;
-    lines.addLines (file.loadFileAsString());
+    lines.addLines (text);
     int lineNumber = 0;
 
     for (const auto& line : lines)
@@ -54,10 +47,14 @@ bool readAutomation (const juce::File& file, std::vector<RenderOptions::Automati
         if (line.trim().isEmpty() || line.trim().startsWithChar ('#'))
             continue;
 
+        // Spaces around the commas are a spreadsheet's habit, not part of the numbers.
         const auto fields = juce::StringArray::fromTokens (line, ",", "");
-        if (fields.size() != 3 || ! isNumber (fields[0]) || ! isNumber (fields[2]))
+        const auto seconds = fields.size() == 3 ? numbers::parseDecimal (fields[0].trim()) : std::nullopt;
+        const auto value = fields.size() == 3 ? numbers::parseDecimal (fields[2].trim()) : std::nullopt;
+
+        if (! seconds || ! value)
         {
-            error = file.getFileName() + " line " + juce::String (lineNumber) + ": expected seconds,ID,value";
+            error = fileName + " line " + juce::String (lineNumber) + ": expected seconds,ID,value";
             return false;
         }
 
@@ -65,13 +62,12 @@ bool readAutomation (const juce::File& file, std::vector<RenderOptions::Automati
         if (index < 0)
             return false;
 
-        events.push_back ({ fields[0].getDoubleValue(), index, fields[2].getFloatValue() });
+        events.push_back ({ *seconds, index, (float) *value });
     }
 
     std::stable_sort (events.begin(), events.end(), [] (const auto& a, const auto& b) { return a.seconds < b.seconds; });
     return true;
 }
-} // namespace
 
 juce::String renderUsage()
 {
@@ -96,7 +92,18 @@ juce::String renderUsage()
            "  --write-state FILE   also write the full-state document\n"
            "  --no-audio           only write the documents\n"
            "  --list               print the parameters and the sync divisions\n"
-           "  --quiet              no progress bar\n";
+           "  --quiet              no progress bar\n"
+           "\n"
+           "Numbers: --block and --program take digits only; values, seconds and BPM are plain\n"
+           "decimals (0.5, -2, .25): no exponent, no spaces, no nan or inf.\n"
+           "Inputs may be pipes or FIFOs with a writer, such as --state <(cat state.xml). Presets,\n"
+           "states and automation files are read up to 1 MiB, piped audio up to 256 MiB. Audio whose\n"
+           "header promises more frames than the file holds is refused before anything is rendered.\n"
+           "Outputs (OUTPUT, --write-preset, --write-state) are written only after the render has\n"
+           "succeeded, each to a temporary file beside it that then replaces it; a symbolic link stays\n"
+           "and its target is replaced. /dev/null, a FIFO or a terminal is written into, never\n"
+           "replaced. An output is never one of the inputs. On any failure the exit status is 2 and\n"
+           "no output is changed.\n";
 }
 
 std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& arguments, juce::String& error)
@@ -145,13 +152,15 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
             if (index < 0)
                 return std::nullopt;
 
-            if (! value->containsChar ('=') || ! isNumber (number))
+            const auto parsed = value->containsChar ('=') ? numbers::parseDecimal (number) : std::nullopt;
+
+            if (! parsed)
             {
                 error = "--set " + *value + ": the value is not a number";
                 return std::nullopt;
             }
 
-            options.settings.push_back ({ Kind::parameter, index, number.getFloatValue(), {} });
+            options.settings.push_back ({ Kind::parameter, index, (float) *parsed, {} });
         }
         else if (argument == "--preset" || argument == "--state")
         {
@@ -167,13 +176,15 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
             if (! value)
                 return std::nullopt;
 
-            if (! value->containsOnly ("0123456789") || value->isEmpty() || value->getIntValue() > 11)
+            const auto program = numbers::parseWholeNumber (*value, 0, 11);
+
+            if (! program)
             {
                 error = "--program " + *value + ": a program is a number from 0 to 11";
                 return std::nullopt;
             }
 
-            options.settings.push_back ({ Kind::program, value->getIntValue(), 0.0f, {} });
+            options.settings.push_back ({ Kind::program, *program, 0.0f, {} });
         }
         else if (argument == "--channel")
         {
@@ -189,28 +200,45 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
 
             options.settings.push_back ({ Kind::channel, *value == "A" ? 0 : 1, 0.0f, {} });
         }
-        else if (argument == "--tempo" || argument == "--block")
+        else if (argument == "--tempo")
         {
             const auto value = next();
             if (! value)
                 return std::nullopt;
 
-            if (! isNumber (*value) || value->getDoubleValue() <= 0.0)
+            const auto tempo = numbers::parseDecimal (*value);
+
+            if (! tempo || *tempo <= 0.0)
             {
                 error = argument + " " + *value + ": expected a positive number";
                 return std::nullopt;
             }
 
-            if (argument == "--tempo")
-                options.tempo = value->getDoubleValue();
-            else
-                options.blockSize = juce::jlimit (1, 1 << 20, value->getIntValue());
+            options.tempo = *tempo;
+        }
+        else if (argument == "--block")
+        {
+            const auto value = next();
+            if (! value)
+                return std::nullopt;
+
+            const auto blockSize = numbers::parseWholeNumber (*value, 1, largestBlockSize);
+
+            if (! blockSize)
+            {
+                error = argument + " " + *value + ": expected a whole number from 1 to " + juce::String (largestBlockSize);
+                return std::nullopt;
+            }
+
+            options.blockSize = *blockSize;
         }
         else if (argument == "--automation")
         {
             const auto value = next();
-            if (! value || ! readAutomation (fileArgument (*value), options.automation, error))
+            if (! value)
                 return std::nullopt;
+
+            options.automationFiles.push_back (fileArgument (*value));
         }
         else if (argument == "--write-preset" || argument == "--write-state")
         {

@@ -44,13 +44,17 @@ struct RenderOptions
     double tempo = 120.0;
     int blockSize = 512;
     std::vector<Setting> settings;
-    std::vector<AutomationEvent> automation;
+    std::vector<juce::File> automationFiles; // read by the job, like every other input file
     std::optional<juce::File> writePreset, writeState;
 };
 
 /** Parses the arguments (without the program name); on a mistake returns nothing and sets
     error to a one-line message for the user. */
 std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& arguments, juce::String& error);
+
+/** Reads an automation file's text (lines "seconds,ID,value"); on a mistake returns false and
+    sets error to a one-line message naming the line. */
+bool parseAutomation (const juce::String& text, const juce::String& fileName, std::vector<RenderOptions::AutomationEvent>& events, juce::String& error);
 
 /** The usage text. */
 juce::String renderUsage();

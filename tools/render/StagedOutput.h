@@ -1,0 +1,70 @@
+#pragma once
+
+#include "DescriptorOutputStream.h"
+#include "FileIdentity.h"
+
+#include <juce_core/juce_core.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+/** One file the tool writes, staged so that a failure leaves nothing behind.
+
+    A regular output (or the regular file a symbolic link leads to) is written to a temporary
+    file beside it, flushed to the disk, checked, and renamed over it only by publish(): the
+    link itself, the file's permissions and every other name stay as they were. An output that
+    is not a regular file (/dev/null, a FIFO, a terminal) is written into as it is, never
+    replaced; what goes there is staged in a nameless temporary file first, so it too receives
+    nothing when the render fails. Disk devices and folders are refused. The staging file is
+    removed whenever publish() is not reached.
+*/
+class StagedOutput
+{
+public:
+    ~StagedOutput();
+
+    /** Null with problem set (words for the user) when the path cannot be written. */
+    static std::unique_ptr<StagedOutput> prepare (const juce::File& requested, juce::String& problem);
+
+    /** The file already there that would be replaced or written into. */
+    const std::optional<FileIdentity>& existingFile() const noexcept { return existing; }
+    /** The path that is replaced: links and folder links resolved. */
+    const std::string& target() const noexcept { return targetPath; }
+    bool isRegular() const noexcept { return regular; }
+    const juce::File& requested() const noexcept { return requestedFile; }
+
+    /** A stream into the staging file (any number, one after another). */
+    std::unique_ptr<juce::OutputStream> createStream();
+
+    /** Why a write into the staging file failed, for the user. */
+    juce::String describeFailure() const;
+
+    /** After all is written: flushes and checks what was staged. */
+    bool finish (juce::String& problem);
+
+    /** Replaces the target with what was staged, or writes it into the device or FIFO. */
+    bool publish (juce::String& problem);
+
+private:
+    explicit StagedOutput (const juce::File& requested);
+
+    bool openInPlace (const struct stat& info, juce::String& why);
+    bool stageReplacement (juce::String& why);
+    bool stageBesideTarget (mode_t mode, juce::String& why);
+    bool stageNameless (juce::String& why);
+    bool copyStagedInto (int fd, juce::String& why);
+    juce::String cannotWrite (const juce::String& why) const;
+    bool refuse (juce::String& problem, const juce::String& why) const; // false, problem set
+
+    juce::File requestedFile;
+    std::string targetPath, stagingPath; // stagingPath is empty once published, or when nameless
+    bool regular = true;
+    int staging = -1, destination = -1;
+    std::optional<FileIdentity> existing;
+    DescriptorOutputStream::Record record;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StagedOutput)
+};
