@@ -6,6 +6,9 @@ set (VANTIRO_FORMATS VST3 VST LV2 Standalone)
 # and our own bank-chunk header for the VST3 build's VST2 compatibility.
 juce_set_vst2_sdk_path ("${CMAKE_SOURCE_DIR}/cmake/vst2sdk")
 
+# The VST3 and LV2 wrappers read host state before our code does: both are built with checks.
+include (VantiroHostState)
+
 set (VANTIRO_AAX_SDK_PATH "" CACHE PATH "Folder of an AAX SDK; the AAX format is built when it is set")
 if (VANTIRO_AAX_SDK_PATH)
     juce_set_aax_sdk_path ("${VANTIRO_AAX_SDK_PATH}")

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # toolchain
-    build-essential cmake pkg-config git ccache ninja-build
+    build-essential cmake pkg-config git ccache ninja-build patch
     # JUCE 7 sources (Debian) and what its modules link against
     juce-modules-source libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev
     libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
