@@ -6,6 +6,7 @@
 #include "PresetLocations.h"
 #include "core/CappedFileReader.h"
 #include "core/PatchDocument.h"
+#include "core/StoredPathText.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 
 #include <cerrno>
@@ -20,24 +21,13 @@ namespace vantiro::presets
 {
 namespace
 {
-bool isControlCharacter (juce::juce_wchar c) noexcept { return c < 0x20 || c == 0x7f; }
-
-bool holdsControlCharacter (const juce::String& text)
-{
-    for (auto c : text)
-        if (isControlCharacter (c))
-            return true;
-
-    return false;
-}
-
 /** The text with its control characters shown as '?', for messages. */
 juce::String printable (const juce::String& text)
 {
     juce::String shown;
 
     for (auto c : text)
-        shown << juce::String::charToString (isControlCharacter (c) ? (juce::juce_wchar) '?' : c);
+        shown << juce::String::charToString (storedpath::isUnstorable (c) ? (juce::juce_wchar) '?' : c);
 
     return shown;
 }
@@ -179,7 +169,7 @@ bool isInside (const juce::File& folder, const juce::File& file)
 
 juce::String problemWithName (const juce::String& name)
 {
-    if (name.containsChar ('\\') || holdsControlCharacter (name))
+    if (name.containsChar ('\\') || storedpath::holdsUnstorable (name))
         return "The name \"" + printable (name) + "\" cannot be used: preset names may not contain \"\\\" or control characters.";
 
     return {};
@@ -187,7 +177,7 @@ juce::String problemWithName (const juce::String& name)
 
 bool isSavedPreset (const juce::File& rootFolder, const juce::String& storedPath)
 {
-    if (storedPath.isEmpty() || holdsControlCharacter (storedPath))
+    if (storedPath.isEmpty() || storedpath::holdsUnstorable (storedPath))
         return false;
 
     const auto components = componentsBelow (rootFolder, resolve (rootFolder, storedPath));
@@ -208,7 +198,7 @@ LoadOutcome loadPreset (VantiroQM5217AudioProcessor& processor, const juce::File
     const auto name = "\"" + printable (storedPath) + "\"";
 
     // A document is no place for control characters: whoever stored one did not get it from us.
-    if (holdsControlCharacter (storedPath))
+    if (storedpath::holdsUnstorable (storedPath))
         return { patch::notAPatch, "The preset path " + name + " holds control characters: it was not loaded." };
 
     const auto file = resolve (rootFolder, storedPath);
@@ -271,7 +261,7 @@ juce::String savePreset (VantiroQM5217AudioProcessor& processor, const juce::Fil
 
 bool differsFromPreset (VantiroQM5217AudioProcessor& processor, const juce::File& rootFolder, const juce::String& storedPath)
 {
-    if (holdsControlCharacter (storedPath))
+    if (storedpath::holdsUnstorable (storedPath))
         return false;
 
     juce::String whyNot;
