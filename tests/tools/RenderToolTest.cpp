@@ -38,16 +38,7 @@ protected:
     {
         juce::StringArray command { VANTIRO_RENDER_TOOL, "--quiet" };
         command.addArray (arguments);
-
-        juce::ChildProcess process;
-        ToolResult result;
-        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            return result;
-
-        result.output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        result.exitCode = (int) process.getExitCode();
-        return result;
+        return runCommand (command);
     }
 
     /** Runs a bash script with the tool as $1 and the arguments after it: for process
@@ -56,7 +47,11 @@ protected:
     {
         juce::StringArray command { "bash", "-c", script, "bash", VANTIRO_RENDER_TOOL };
         command.addArray (arguments);
+        return runCommand (command);
+    }
 
+    static ToolResult runCommand (const juce::StringArray& command)
+    {
         juce::ChildProcess process;
         ToolResult result;
         if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
