@@ -41,6 +41,14 @@ juce_add_plugin (VantiroQM5217
     LV2URI "urn:dravon:VantiroQM5217"
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# In the fuzzing build the sanitizer runtimes live in the executable that loads the modules (the
+# fuzzer, the LV2 helper), which resolves the modules' references to them at load time.
+if (VANTIRO_FUZZ)
+    foreach (format IN ITEMS VST3 VST LV2)
+        target_link_options (VantiroQM5217_${format} PRIVATE "-Wl,-z,undefs")
+    endforeach()
+endif()
+
 file (GLOB VANTIRO_PLUGIN_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/src/core/*.cpp"
     "${CMAKE_SOURCE_DIR}/src/presets/*.cpp"

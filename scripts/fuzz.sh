@@ -1,20 +1,47 @@
 #!/usr/bin/env bash
-# Fuzzes the plug-in's document readers (host state, current-program state, preset files) with
-# libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
-# Usage: scripts/fuzz.sh [seconds]   (default 600). Crashes are saved in tests/fuzz/regressions,
+# Fuzzes with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer:
+#   patch       the plug-in's document readers (host state, current-program state, preset files);
+#   host-state  the built VST2, VST3 and LV2 binaries' host-state entries (chunks, component
+#               state streams, LV2 state strings).
+# Usage: scripts/fuzz.sh [seconds] [patch|host-state]   (default 600 seconds, patch).
+# Crashes are saved in tests/fuzz/regressions (host-state: tests/fuzz/regressions/host-state),
 # which the normal test run replays.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-600}"
+target="${2:-patch}"
 build="$here/build-fuzz"
+
+case "$target" in
+    patch)
+        fuzzer=vantiro_patch_fuzzer
+        seeds="$here/tests/fuzz/corpus"
+        dict="$here/tests/fuzz/patch.dict"
+        artifacts="$here/tests/fuzz/regressions/"
+        max_len=1048577
+        ;;
+    host-state)
+        fuzzer=vantiro_host_state_fuzzer
+        seeds="$here/tests/fuzz/host-state-corpus"
+        dict="$here/tests/fuzz/host-state.dict"
+        artifacts="$here/tests/fuzz/regressions/host-state/"
+        # The wrappers' cap is 1 MiB plus 1 KiB; the door bytes and a little more go past it.
+        max_len=1049600
+        ;;
+    *)
+        echo "usage: $0 [seconds] [patch|host-state]" >&2
+        exit 2
+        ;;
+esac
 
 "$here/scripts/bootstrap.sh"
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTIRO_FUZZ=ON >/dev/null
-cmake --build "$build" --target vantiro_patch_fuzzer --parallel "$(nproc)"
+cmake --build "$build" --target "$fuzzer" --parallel "$(nproc)"
 
-work="$build/corpus"
-mkdir -p "$work"
-"$build/tests/fuzz/vantiro_patch_fuzzer" "$work" "$here/tests/fuzz/corpus" \
-    -max_total_time="$seconds" -max_len=1048577 -timeout=10 -rss_limit_mb=4096 \
-    -dict="$here/tests/fuzz/patch.dict" \
-    -artifact_prefix="$here/tests/fuzz/regressions/" -print_final_stats=1
+work="$build/corpus-$target"
+[ "$target" = patch ] && work="$build/corpus"
+mkdir -p "$work" "$artifacts"
+"$build/tests/fuzz/$fuzzer" "$work" "$seeds" \
+    -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=4096 \
+    -dict="$dict" \
+    -artifact_prefix="$artifacts" -print_final_stats=1

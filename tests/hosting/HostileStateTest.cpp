@@ -1,22 +1,18 @@
 // Host states whose lengths, offsets and size prefixes do not match their bytes, handed to the
 // built VST3 and LV2 plug-ins the way hosts hand them over. None may crash or change the
 // instance; the instance keeps playing and its own state still restores another instance.
+#include "HostStream.h"
+#include "MinimalLv2Host.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
 
-#include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 
 #include <lv2/atom/atom.h>
-#include <lv2/buf-size/buf-size.h>
-#include <lv2/core/lv2.h>
-#include <lv2/options/options.h>
-#include <lv2/state/state.h>
-#include <lv2/urid/urid.h>
 
 #include <dlfcn.h>
 
-#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -135,84 +131,6 @@ Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& instance)
     instance.getExtensions (visitor);
     return visitor.component;
 }
-
-//==============================================================================
-/** A host's stream over fixed bytes. It answers a size query with reportedSize when there is
-    one (hosts have been seen to report junk), and is a plain stream without one. */
-class HostStream final : public Steinberg::IBStream,
-                         public Steinberg::ISizeableStream
-{
-public:
-    HostStream (const juce::MemoryBlock& contents, std::optional<Steinberg::int64> sizeToReport)
-        : bytes (contents), reportedSize (sizeToReport)
-    {
-    }
-
-    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override
-    {
-        using Steinberg::FUnknownPrivate::iidEqual;
-
-        if (iidEqual (iid, Steinberg::IBStream::iid) || iidEqual (iid, Steinberg::FUnknown::iid))
-            return answer (static_cast<Steinberg::IBStream*> (this), object);
-
-        if (reportedSize.has_value() && iidEqual (iid, Steinberg::ISizeableStream::iid))
-            return answer (static_cast<Steinberg::ISizeableStream*> (this), object);
-
-        *object = nullptr;
-        return Steinberg::kNoInterface;
-    }
-
-    // Lives on the test's stack, longer than any reference the plug-in takes.
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-    Steinberg::tresult PLUGIN_API read (void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override
-    {
-        const auto count = (Steinberg::int32) juce::jlimit ((Steinberg::int64) 0, (Steinberg::int64) bytes.getSize() - position, (Steinberg::int64) numBytes);
-        std::memcpy (buffer, static_cast<const char*> (bytes.getData()) + position, (size_t) count);
-        position += count;
-        if (numBytesRead != nullptr)
-            *numBytesRead = count;
-        return Steinberg::kResultOk;
-    }
-
-    Steinberg::tresult PLUGIN_API write (void*, Steinberg::int32, Steinberg::int32*) override { return Steinberg::kNotImplemented; }
-
-    Steinberg::tresult PLUGIN_API seek (Steinberg::int64 pos, Steinberg::int32 mode, Steinberg::int64* result) override
-    {
-        const auto base = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? position : (Steinberg::int64) bytes.getSize();
-        position = juce::jlimit ((Steinberg::int64) 0, (Steinberg::int64) bytes.getSize(), base + pos);
-        if (result != nullptr)
-            *result = position;
-        return Steinberg::kResultOk;
-    }
-
-    Steinberg::tresult PLUGIN_API tell (Steinberg::int64* pos) override
-    {
-        *pos = position;
-        return Steinberg::kResultOk;
-    }
-
-    Steinberg::tresult PLUGIN_API getStreamSize (Steinberg::int64& size) override
-    {
-        size = *reportedSize;
-        return Steinberg::kResultOk;
-    }
-
-    Steinberg::tresult PLUGIN_API setStreamSize (Steinberg::int64) override { return Steinberg::kNotImplemented; }
-
-private:
-    template <typename Interface>
-    Steinberg::tresult answer (Interface* interface, void** object)
-    {
-        *object = interface;
-        return Steinberg::kResultOk;
-    }
-
-    juce::MemoryBlock bytes;
-    std::optional<Steinberg::int64> reportedSize;
-    Steinberg::int64 position = 0;
-};
 
 //==============================================================================
 /** Big- and little-endian fields written into a copy of a component state. */
@@ -524,60 +442,6 @@ TEST_F (Lv2HostileState, NoneCrashesOrChangesTheInstance)
 }
 
 //==============================================================================
-namespace
-{
-/** The least an LV2 host offers: a URID map, bounded block lengths and the maximum block length. */
-class MinimalLv2Host
-{
-public:
-    MinimalLv2Host()
-    {
-        map.handle = this;
-        map.map = [] (LV2_URID_Map_Handle handle, const char* uri) { return static_cast<MinimalLv2Host*> (handle)->urid (uri); };
-        options[0] = { LV2_OPTIONS_INSTANCE, 0, urid (LV2_BUF_SIZE__maxBlockLength), sizeof (int32_t), urid (LV2_ATOM__Int), &maxBlockLength };
-    }
-
-    LV2_URID urid (const char* uri)
-    {
-        const auto [it, added] = urids.emplace (uri, (LV2_URID) urids.size() + 1);
-        return it->second;
-    }
-
-    const LV2_Feature* const* features() { return featureList; }
-
-    /** The values a restore call is answered with, by key. */
-    std::map<LV2_URID, std::pair<std::string, LV2_URID>> stored;
-
-    static const void* retrieve (LV2_State_Handle handle, uint32_t key, size_t* size, uint32_t* type, uint32_t* flags)
-    {
-        auto& host = *static_cast<MinimalLv2Host*> (handle);
-        const auto it = host.stored.find (key);
-        if (it == host.stored.end())
-            return nullptr;
-        *size = it->second.first.size();
-        *type = it->second.second;
-        *flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
-        return it->second.first.data();
-    }
-
-    static LV2_State_Status store (LV2_State_Handle handle, uint32_t key, const void* value, size_t size, uint32_t type, uint32_t)
-    {
-        static_cast<MinimalLv2Host*> (handle)->stored[key] = { std::string (static_cast<const char*> (value), size), type };
-        return LV2_STATE_SUCCESS;
-    }
-
-private:
-    std::map<std::string, LV2_URID> urids;
-    LV2_URID_Map map {};
-    int32_t maxBlockLength = 512;
-    LV2_Options_Option options[2] {};
-    LV2_Feature mapFeature { LV2_URID__map, &map };
-    LV2_Feature boundedFeature { LV2_BUF_SIZE__boundedBlockLength, nullptr };
-    LV2_Feature optionsFeature { LV2_OPTIONS__options, options };
-    const LV2_Feature* featureList[4] { &mapFeature, &boundedFeature, &optionsFeature, nullptr };
-};
-} // namespace
-
 TEST (Lv2StateInterface, RefusesBadStateStringsWithAStatus)
 {
     auto* library = dlopen (lv2Library().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);

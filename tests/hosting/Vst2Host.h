@@ -23,6 +23,9 @@ public:
     std::intptr_t dispatch (int opcode, int index = 0, std::intptr_t value = 0, void* pointer = nullptr, float option = 0.0f);
     juce::String dispatchForString (int opcode, int index = 0);
 
+    int getNumParameters() const noexcept;
+    void setParameter (int index, float value);
+
     void prepare (double sampleRate, int blockSize);
     void setSpeakers (int numInputs, int numOutputs, bool* accepted);
 
