@@ -41,7 +41,9 @@ cmake --build "$build" --target "$fuzzer" --parallel "$(nproc)"
 work="$build/corpus-$target"
 [ "$target" = patch ] && work="$build/corpus"
 mkdir -p "$work" "$artifacts"
+# -len_control=0: inputs of any length up to the cap from the first run on, not grown slowly
+# from a few kilobytes (a long document is where a reader that recurses or guesses fails).
 "$build/tests/fuzz/$fuzzer" "$work" "$seeds" \
-    -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=4096 \
+    -max_total_time="$seconds" -max_len="$max_len" -len_control=0 -timeout=10 -rss_limit_mb=4096 \
     -dict="$dict" \
     -artifact_prefix="$artifacts" -print_final_stats=1
