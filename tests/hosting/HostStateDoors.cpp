@@ -47,19 +47,6 @@ bool isFinite (const juce::AudioBuffer<float>& audio)
     return true;
 }
 
-//==============================================================================
-Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& instance)
-{
-    struct Visitor final : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = static_cast<Steinberg::Vst::IComponent*> (client.getIComponentPtr()); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    };
-
-    Visitor visitor;
-    instance.getExtensions (visitor);
-    return visitor.component;
-}
 
 /** The component's own state, as the toolkit's host keeps it in its saved state. */
 juce::MemoryBlock componentStateOf (juce::AudioPluginInstance& instance)
@@ -172,6 +159,19 @@ private:
     float latency = 0.0f, freeWheeling = 0.0f, enabled = 1.0f;
 };
 } // namespace
+
+Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& instance)
+{
+    struct Visitor final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = static_cast<Steinberg::Vst::IComponent*> (client.getIComponentPtr()); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    };
+
+    Visitor visitor;
+    instance.getExtensions (visitor);
+    return visitor.component;
+}
 
 //==============================================================================
 HostStateDoors::HostStateDoors (const Binaries& binariesToLoad)

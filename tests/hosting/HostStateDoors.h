@@ -4,6 +4,11 @@
 
 #include <lv2/core/lv2.h>
 
+namespace Steinberg::Vst
+{
+class IComponent;
+}
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -78,3 +83,6 @@ private:
     juce::VST3PluginFormat vst3Format;
     juce::PluginDescription vst3Description;
 };
+
+/** The VST3 component behind an instance the toolkit hosts; null for any other format. */
+Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& instance);

@@ -1,6 +1,7 @@
 // Host states whose lengths, offsets and size prefixes do not match their bytes, handed to the
 // built VST3 and LV2 plug-ins the way hosts hand them over. None may crash or change the
 // instance; the instance keeps playing and its own state still restores another instance.
+#include "HostStateDoors.h"
 #include "HostStream.h"
 #include "MinimalLv2Host.h"
 
@@ -117,19 +118,6 @@ void expectWorkingWithDepth (const HostedPlugin& plugin, juce::AudioPluginInstan
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < played.getNumSamples(); ++i)
             ASSERT_FLOAT_EQ (played.getSample (c, i), reference.getSample (c, i)) << "channel " << c << ", sample " << i;
-}
-
-Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& instance)
-{
-    struct Visitor final : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = static_cast<Steinberg::Vst::IComponent*> (client.getIComponentPtr()); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    };
-
-    Visitor visitor;
-    instance.getExtensions (visitor);
-    return visitor.component;
 }
 
 //==============================================================================
