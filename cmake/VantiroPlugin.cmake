@@ -51,6 +51,7 @@ endif()
 
 file (GLOB VANTIRO_PLUGIN_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/src/core/*.cpp"
+    "${CMAKE_SOURCE_DIR}/src/engine/*.cpp"
     "${CMAKE_SOURCE_DIR}/src/presets/*.cpp"
     "${CMAKE_SOURCE_DIR}/src/gui/*.cpp")
 

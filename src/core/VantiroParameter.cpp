@@ -1,7 +1,7 @@
 #include "VantiroParameter.h"
 
-#include "ParameterTable.h"
-#include "ParameterText.h"
+#include "engine/ParameterTable.h"
+#include "engine/ParameterText.h"
 #include "VantiroQM5217AudioProcessor.h"
 
 namespace params = vantiro::parameters;

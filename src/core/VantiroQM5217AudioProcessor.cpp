@@ -1,8 +1,8 @@
 #include "VantiroQM5217AudioProcessor.h"
 
-#include "ParameterText.h"
-#include "PatchDocument.h"
-#include "presets/PresetLocations.h"
+#include "engine/ParameterText.h"
+#include "engine/PatchDocument.h"
+#include "engine/PresetLocations.h"
 #include "VantiroParameter.h"
 #include "gui/VantiroQM5217AudioProcessorEditor.h"
 

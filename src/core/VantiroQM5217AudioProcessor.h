@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProcessingPath.h"
-#include "ProgramBank.h"
+#include "engine/ProcessingPath.h"
+#include "engine/ProgramBank.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

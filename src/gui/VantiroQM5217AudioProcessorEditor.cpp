@@ -1,11 +1,11 @@
 #include "VantiroQM5217AudioProcessorEditor.h"
 
 #include "BinaryData.h"
-#include "core/ParameterTable.h"
-#include "core/PatchDocument.h"
+#include "engine/ParameterTable.h"
+#include "engine/PatchDocument.h"
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "presets/PresetLibrary.h"
-#include "presets/PresetLocations.h"
+#include "engine/PresetLibrary.h"
+#include "engine/PresetLocations.h"
 
 namespace params = vantiro::parameters;
 

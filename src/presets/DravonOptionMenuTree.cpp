@@ -1,6 +1,6 @@
 #include "DravonOptionMenuTree.h"
 
-#include "PresetLocations.h"
+#include "engine/PresetLocations.h"
 
 namespace presets = vantiro::presets;
 

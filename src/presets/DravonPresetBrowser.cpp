@@ -2,8 +2,8 @@
 
 #include "DravonPresetMenu.h"
 #include "PanelImages.h"
-#include "PresetLibrary.h"
-#include "PresetLocations.h"
+#include "engine/PresetLibrary.h"
+#include "engine/PresetLocations.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 
 namespace panels = vantiro::panels;

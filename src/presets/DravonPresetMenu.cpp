@@ -1,6 +1,6 @@
 #include "DravonPresetMenu.h"
 
-#include "core/PatchDocument.h"
+#include "engine/PatchDocument.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 
 namespace presets = vantiro::presets;

@@ -1,8 +1,8 @@
 // One thread automates every parameter and switches programs while another processes blocks.
 // Built under ThreadSanitizer this proves that the settings shared between the two are safe.
-#include "core/ParameterTable.h"
-#include "core/ProcessingPath.h"
-#include "core/ProgramBank.h"
+#include "engine/ParameterTable.h"
+#include "engine/ProcessingPath.h"
+#include "engine/ProgramBank.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/CappedFileReader.h"
+#include "engine/CappedFileReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/ParameterTable.h"
-#include "core/ParameterText.h"
+#include "engine/ParameterTable.h"
+#include "engine/ParameterText.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 
 #include <gtest/gtest.h>

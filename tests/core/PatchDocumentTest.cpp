@@ -1,5 +1,5 @@
-#include "core/ParameterTable.h"
-#include "core/PatchDocument.h"
+#include "engine/ParameterTable.h"
+#include "engine/PatchDocument.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "core/OfflineRenderer.h"
-#include "core/ParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 
 #include <gtest/gtest.h>

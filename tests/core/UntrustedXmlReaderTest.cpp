@@ -1,4 +1,4 @@
-#include "core/UntrustedXmlReader.h"
+#include "engine/UntrustedXmlReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "PatchFuzzInput.h"
 
-#include "core/ParameterTable.h"
-#include "core/PatchDocument.h"
+#include "engine/ParameterTable.h"
+#include "engine/PatchDocument.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 
 #include <cstdlib>

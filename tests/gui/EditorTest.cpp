@@ -1,9 +1,9 @@
 // The editor driven as a user and a host would: controls change parameters, the host's changes
 // show up in the controls on the next timer tick.
-#include "core/ParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "gui/VantiroQM5217AudioProcessorEditor.h"
-#include "presets/PresetLocations.h"
+#include "engine/PresetLocations.h"
 
 #include <gtest/gtest.h>
 

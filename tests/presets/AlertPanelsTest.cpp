@@ -1,12 +1,12 @@
 // The in-editor alert, overwrite and new-folder panels, clicked and typed into as a user would.
 #include "PanelTestSupport.h"
 
-#include "core/ParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "presets/DravonAlertComponent.h"
 #include "presets/DravonNewFolderComponent.h"
 #include "presets/DravonOverwriteComponent.h"
 #include "presets/DravonPresetMenu.h"
-#include "presets/PresetLibrary.h"
+#include "engine/PresetLibrary.h"
 
 #include "BinaryData.h"
 

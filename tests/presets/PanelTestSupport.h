@@ -6,7 +6,7 @@
 // file list's thread, the 200 ms timers) runs through the message loop.
 
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "presets/PresetLocations.h"
+#include "engine/PresetLocations.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

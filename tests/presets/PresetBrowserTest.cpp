@@ -2,11 +2,11 @@
 // overwrite question, make folders, wander out of the preset folder and find SAVE disabled.
 #include "PanelTestSupport.h"
 
-#include "core/ParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "presets/DravonAlertComponent.h"
 #include "presets/DravonPresetBrowser.h"
 #include "presets/DravonPresetMenu.h"
-#include "presets/PresetLibrary.h"
+#include "engine/PresetLibrary.h"
 
 #include "BinaryData.h"
 

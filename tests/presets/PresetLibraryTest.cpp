@@ -1,11 +1,11 @@
-#include "core/ParameterTable.h"
-#include "core/PatchDocument.h"
+#include "engine/ParameterTable.h"
+#include "engine/PatchDocument.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "PanelTestSupport.h"
 #include "presets/DravonPresetMenu.h"
-#include "presets/FileReplacer.h"
-#include "presets/PresetLibrary.h"
-#include "presets/PresetLocations.h"
+#include "engine/FileReplacer.h"
+#include "engine/PresetLibrary.h"
+#include "engine/PresetLocations.h"
 
 #include <gtest/gtest.h>
 

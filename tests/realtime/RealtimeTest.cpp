@@ -1,4 +1,4 @@
-#include "core/ParameterTable.h"
+#include "engine/ParameterTable.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "realtime/MallocCounter.h"
 

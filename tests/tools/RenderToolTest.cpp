@@ -1,6 +1,6 @@
 // The command-line renderer, end to end through the built program.
-#include "core/ParameterTable.h"
-#include "core/PatchDocument.h"
+#include "engine/ParameterTable.h"
+#include "engine/PatchDocument.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

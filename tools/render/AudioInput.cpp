@@ -2,7 +2,7 @@
 
 #include "DescriptorInputStream.h"
 #include "InputFile.h"
-#include "core/CappedFileReader.h"
+#include "engine/CappedFileReader.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "InputFile.h"
 
-#include "core/CappedFileReader.h"
+#include "engine/CappedFileReader.h"
 
 #include <cerrno>
 #include <fcntl.h>

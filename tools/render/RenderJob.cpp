@@ -5,9 +5,9 @@
 #include "InputFile.h"
 #include "StagedOutput.h"
 #include "core/OfflineRenderer.h"
-#include "core/ParameterTable.h"
-#include "core/ParameterText.h"
-#include "core/PatchDocument.h"
+#include "engine/ParameterTable.h"
+#include "engine/ParameterText.h"
+#include "engine/PatchDocument.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "dsp/TempoDivisions.h"
 

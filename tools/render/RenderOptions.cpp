@@ -1,7 +1,7 @@
 #include "RenderOptions.h"
 
 #include "NumberText.h"
-#include "core/ParameterTable.h"
+#include "engine/ParameterTable.h"
 
 namespace params = vantiro::parameters;
 namespace numbers = vantiro::numbers;

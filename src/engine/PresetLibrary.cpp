@@ -4,9 +4,9 @@
 #include "FileReplacer.h"
 #include "LibraryScanner.h"
 #include "PresetLocations.h"
-#include "core/CappedFileReader.h"
-#include "core/PatchDocument.h"
-#include "core/StoredPathText.h"
+#include "CappedFileReader.h"
+#include "PatchDocument.h"
+#include "StoredPathText.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 
 #include <cerrno>

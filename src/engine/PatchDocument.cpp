@@ -3,7 +3,7 @@
 #include "CappedFileReader.h"
 #include "ParameterTable.h"
 #include "UntrustedXmlReader.h"
-#include "VantiroQM5217AudioProcessor.h"
+#include "core/VantiroQM5217AudioProcessor.h"
 
 #include <cmath>
 #include <cstring>
