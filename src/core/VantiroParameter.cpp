@@ -2,7 +2,6 @@
 
 #include "engine/ParameterTable.h"
 #include "engine/ParameterText.h"
-#include "VantiroQM5217AudioProcessor.h"
 
 namespace params = vantiro::parameters;
 
@@ -15,16 +14,16 @@ juce::String idText (int index)
 }
 } // namespace
 
-VantiroParameter::VantiroParameter (VantiroQM5217AudioProcessor& owner, int parameterIndex)
+VantiroParameter::VantiroParameter (ParameterHost& owner, int parameterIndex)
     : juce::AudioProcessorParameterWithID (juce::ParameterID { idText (parameterIndex), 1 }, idText (parameterIndex)),
-      processor (owner),
+      host (owner),
       index (parameterIndex)
 {
 }
 
-float VantiroParameter::getValue() const { return processor.getStoredParameter (index); }
+float VantiroParameter::getValue() const { return host.getParameter (index); }
 
-void VantiroParameter::setValue (float newValue) { processor.setParameter (index, params::sanitise (index, newValue)); }
+void VantiroParameter::setValue (float newValue) { host.setParameter (index, params::sanitise (index, newValue)); }
 
 float VantiroParameter::getDefaultValue() const { return params::defaultOf (index); }
 

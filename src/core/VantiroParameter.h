@@ -1,17 +1,17 @@
 #pragma once
 
+#include "engine/ParameterHost.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class VantiroQM5217AudioProcessor;
-
 /** A host-facing parameter. It holds no value of its own: reads and writes go through the
-    processor's index-based parameter operations, so the active channel of the current program is
+    plug-in's index-based parameter operations, so the active channel of the current program is
     always what the host sees. Values written by a host are limited to 0...1 (NaN gives the default).
 */
 class VantiroParameter final : public juce::AudioProcessorParameterWithID
 {
 public:
-    VantiroParameter (VantiroQM5217AudioProcessor& owner, int parameterIndex);
+    VantiroParameter (ParameterHost& owner, int parameterIndex);
 
     float getValue() const override;
     void setValue (float newValue) override;
@@ -23,7 +23,7 @@ public:
     bool isAutomatable() const override;
 
 private:
-    VantiroQM5217AudioProcessor& processor;
+    ParameterHost& host;
     const int index;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantiroParameter)

@@ -1,9 +1,9 @@
 #include "VantiroQM5217AudioProcessor.h"
 
+#include "VantiroParameter.h"
 #include "engine/ParameterText.h"
 #include "engine/PatchDocument.h"
 #include "engine/PresetLocations.h"
-#include "VantiroParameter.h"
 #include "gui/VantiroQM5217AudioProcessorEditor.h"
 
 namespace params = vantiro::parameters;
@@ -11,8 +11,12 @@ namespace params = vantiro::parameters;
 VantiroQM5217AudioProcessor::VantiroQM5217AudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      presets (bank, *this, vantiro::presetFolder)
 {
+    // A preset load or save renames the program the host lists.
+    presets.onCurrentPresetChanged = [this] { updateHostDisplay(); };
+
     for (int i = 0; i < params::numParameters; ++i)
         addParameter (new VantiroParameter (*this, i));
 
@@ -98,8 +102,6 @@ int VantiroQM5217AudioProcessor::getNumParameters() { return params::numParamete
 
 float VantiroQM5217AudioProcessor::getParameter (int index) { return bank.getParameter (index); }
 
-float VantiroQM5217AudioProcessor::getStoredParameter (int index) const noexcept { return bank.getParameter (index); }
-
 void VantiroQM5217AudioProcessor::setParameter (int index, float value) { bank.setParameter (index, value); }
 
 const juce::String VantiroQM5217AudioProcessor::getParameterName (int index)
@@ -145,9 +147,6 @@ void VantiroQM5217AudioProcessor::setCurrentProgram (int index)
         return;
 
     passValuesOfActiveChannel();
-    bank.parametersChanged = true;
-    bank.channelChanged = true;
-    bank.presetChanged = true;
 }
 
 void VantiroQM5217AudioProcessor::passValuesOfActiveChannel()
@@ -174,20 +173,14 @@ const juce::String VantiroQM5217AudioProcessor::getProgramName (int index)
 
 void VantiroQM5217AudioProcessor::changeProgramName (int, const juce::String&) {}
 
-juce::String VantiroQM5217AudioProcessor::getPresetPath() const
-{
-    return getPresetPath (bank.getActiveChannel());
-}
+juce::String VantiroQM5217AudioProcessor::getPresetPath() const { return presets.getCurrentPath(); }
 
 juce::String VantiroQM5217AudioProcessor::getPresetPath (int channel) const
 {
     return bank.getPresetPath (bank.getCurrentProgram(), channel);
 }
 
-void VantiroQM5217AudioProcessor::setPresetPath (const juce::String& path)
-{
-    bank.setPresetPath (bank.getCurrentProgram(), bank.getActiveChannel(), path);
-}
+void VantiroQM5217AudioProcessor::setPresetPath (const juce::String& path) { presets.setCurrentPath (path); }
 
 void VantiroQM5217AudioProcessor::copyChannel (int fromChannel, int toChannel) { bank.copyChannel (fromChannel, toChannel); }
 
@@ -201,8 +194,6 @@ void VantiroQM5217AudioProcessor::selectChannel (int channel)
     for (int i = 0; i < params::numParameters; ++i)
         setParameterNotifyingHost (i, getParameter (i));
 
-    bank.presetChanged = true;
-    bank.parametersChanged = true;
     updateHostDisplay();
 }
 
@@ -233,21 +224,40 @@ void VantiroQM5217AudioProcessor::setCurrentProgramStateInformation (const void*
         loadCurrentProgramPatch (*document);
 }
 
-void VantiroQM5217AudioProcessor::writePatch (juce::XmlElement& root, bool asPresetFile) { vantiro::patch::writePatch (*this, root, asPresetFile); }
+namespace
+{
+vantiro::patch::Form formOf (bool isPresetFile) { return isPresetFile ? vantiro::patch::Form::presetFile : vantiro::patch::Form::fullState; }
+} // namespace
 
-void VantiroQM5217AudioProcessor::writeCurrentProgramPatch (juce::XmlElement& root) { vantiro::patch::writeCurrentProgramPatch (*this, root); }
+void VantiroQM5217AudioProcessor::writePatch (juce::XmlElement& root, bool asPresetFile) { vantiro::patch::write (bank, root, formOf (asPresetFile)); }
+
+void VantiroQM5217AudioProcessor::writeCurrentProgramPatch (juce::XmlElement& root)
+{
+    vantiro::patch::write (bank, root, vantiro::patch::Form::currentProgram);
+}
 
 int VantiroQM5217AudioProcessor::loadPatch (const juce::XmlElement& document, bool isPresetFile)
 {
-    return vantiro::patch::loadPatch (*this, document, isPresetFile);
+    return passOn (vantiro::patch::read (bank, document, formOf (isPresetFile)));
 }
 
 bool VantiroQM5217AudioProcessor::loadCurrentProgramPatch (const juce::XmlElement& document)
 {
-    return vantiro::patch::loadCurrentProgramPatch (*this, document);
+    return passOn (vantiro::patch::read (bank, document, vantiro::patch::Form::currentProgram)) != vantiro::patch::notAPatch;
 }
 
-bool VantiroQM5217AudioProcessor::differsFromPatch (const juce::XmlElement& document) { return vantiro::patch::differsFromPatch (*this, document); }
+int VantiroQM5217AudioProcessor::passOn (int loadResult)
+{
+    // Whatever the document changed reaches the audio path and the host as the active
+    // channel's values.
+    if (loadResult == vantiro::patch::presetApplied || loadResult == vantiro::patch::newerVersionPreset
+        || loadResult == vantiro::patch::stateApplied)
+        passValuesOfActiveChannel();
+
+    return loadResult;
+}
+
+bool VantiroQM5217AudioProcessor::differsFromPatch (const juce::XmlElement& document) { return vantiro::patch::differs (bank, document); }
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

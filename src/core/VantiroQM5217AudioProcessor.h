@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ParameterHost.h"
+#include "engine/PresetManager.h"
 #include "engine/ProcessingPath.h"
 #include "engine/ProgramBank.h"
 
@@ -8,10 +10,14 @@
 /** The tremolo as the host sees it: identity, the nine parameters, twelve programs of two
     channels, and the audio path.
 
-    The index-based parameter operations are the processor's own interface to its settings: the
-    host's parameter objects, the editor and the preset code all go through them.
+    It adapts the engine to the host and holds no rules of its own: the settings live in the
+    ProgramBank, documents are functions of the bank, presets go through the PresetManager, and
+    the audio through the ProcessingPath. What it adds is the host's side of each change: the
+    index-based parameter operations (which the host's parameter objects use through
+    ParameterHost) tell the host what the plug-in itself changed.
 */
-class VantiroQM5217AudioProcessor : public juce::AudioProcessor
+class VantiroQM5217AudioProcessor : public juce::AudioProcessor,
+                                    public ParameterHost
 {
 public:
     VantiroQM5217AudioProcessor();
@@ -40,6 +46,7 @@ public:
 
     //==============================================================================
     int getNumParameters() override;
+    // Both the toolkit's deprecated index-based operations and ParameterHost's.
     float getParameter (int index) override;
     void setParameter (int index, float value) override;
     const juce::String getParameterName (int index) override;
@@ -50,10 +57,7 @@ public:
 
     /** setParameter, then the host and the other listeners are told. Every change made inside the
         plug-in (editor, presets, A/B, programs) goes this way so hosts can record it. */
-    void setParameterNotifyingHost (int index, float value);
-
-    /** The value a parameter object shows the host (the active channel of the current program). */
-    float getStoredParameter (int index) const noexcept;
+    void setParameterNotifyingHost (int index, float value) override;
 
     //==============================================================================
     int getNumPrograms() override;
@@ -86,16 +90,19 @@ public:
     /** True when the current values differ from a preset document's. */
     bool differsFromPatch (const juce::XmlElement& document);
 
+    PresetManager& getPresetManager() noexcept { return presets; }
     const ProcessingPath& getProcessingPath() const noexcept { return path; }
     ProgramBank& getProgramBank() noexcept { return bank; }
     const ProgramBank& getProgramBank() const noexcept { return bank; }
 
 private:
     void passValuesOfActiveChannel();
+    int passOn (int loadResult);
     std::optional<float> hostTempo() const;
 
     ProgramBank bank;
     ProcessingPath path { bank };
+    PresetManager presets;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantiroQM5217AudioProcessor)
 };

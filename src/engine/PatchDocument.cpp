@@ -3,7 +3,7 @@
 #include "CappedFileReader.h"
 #include "ParameterTable.h"
 #include "UntrustedXmlReader.h"
-#include "core/VantiroQM5217AudioProcessor.h"
+#include "ProgramBank.h"
 
 #include <cmath>
 #include <cstring>
@@ -69,7 +69,7 @@ juce::XmlElement& addEnvelope (juce::XmlElement& root)
 {
     root.setTagName (rootTag);
     root.setAttribute ("version", "1.0");
-    root.createNewChildElement ("DeviceName")->addTextElement ("Vantiro QM5217");
+    root.createNewChildElement ("DeviceName")->addTextElement (productName);
 
     auto* properties = root.createNewChildElement ("Properties");
     properties->setAttribute ("deviceProductID", productId);
@@ -213,61 +213,73 @@ juce::String toPresetFileText (const juce::XmlElement& document)
 }
 
 //==============================================================================
-void writePatch (VantiroQM5217AudioProcessor& processor, juce::XmlElement& root, bool asPresetFile)
+void write (const ProgramBank& bank, juce::XmlElement& root, Form form)
 {
-    const auto& bank = processor.getProgramBank();
     auto& properties = addEnvelope (root);
     const auto current = bank.getCurrentProgram();
 
-    if (asPresetFile)
+    switch (form)
     {
-        addValueElements (properties, bank, current, bank.getActiveChannel (current));
-        return;
-    }
+        case Form::presetFile:
+            addValueElements (properties, bank, current, bank.getActiveChannel (current));
+            return;
 
-    properties.setAttribute ("activePreset", current);
+        case Form::currentProgram:
+            properties.setAttribute ("activeChannel", bank.getActiveChannel (current));
+            addChannelElements (properties, bank, current);
+            return;
 
-    for (int program = 0; program < ProgramBank::numPrograms; ++program)
-    {
-        auto* preset = properties.createNewChildElement ("Preset");
-        preset->setAttribute ("preset", program);
-        preset->setAttribute ("activeChannel", bank.getActiveChannel (program));
-        addChannelElements (*preset, bank, program);
+        case Form::fullState:
+            properties.setAttribute ("activePreset", current);
+
+            for (int program = 0; program < ProgramBank::numPrograms; ++program)
+            {
+                auto* preset = properties.createNewChildElement ("Preset");
+                preset->setAttribute ("preset", program);
+                preset->setAttribute ("activeChannel", bank.getActiveChannel (program));
+                addChannelElements (*preset, bank, program);
+            }
+            return;
     }
 }
 
-void writeCurrentProgramPatch (VantiroQM5217AudioProcessor& processor, juce::XmlElement& root)
+namespace
 {
-    const auto& bank = processor.getProgramBank();
-    auto& properties = addEnvelope (root);
-    const auto current = bank.getCurrentProgram();
-
-    properties.setAttribute ("activeChannel", bank.getActiveChannel (current));
-    addChannelElements (properties, bank, current);
-}
-
-int loadPatch (VantiroQM5217AudioProcessor& processor, const juce::XmlElement& document, bool isPresetFile)
+LoadResult readPresetFile (ProgramBank& bank, const juce::XmlElement& document)
 {
-    if (! isTag (document, rootTag))
+    const auto* properties = firstChildTagged (document, "Properties");
+
+    if (properties == nullptr)
         return notAPatch;
 
-    if (isPresetFile)
+    if (attribute (*properties, 0) != productId)
+        return otherProduct;
+
+    forEachValue (*properties, [&] (int index, float value) { bank.setParameter (index, value); });
+
+    return attribute (*properties, 2).getDoubleValue() > 1.0 ? newerVersionPreset : presetApplied;
+}
+
+/** Reads the Channel elements of a program; returns how many there were (at most two). */
+int readChannels (ProgramBank& bank, const juce::XmlElement& parent, int program)
+{
+    int channel = 0;
+
+    for (auto* channelElement : parent.getChildIterator())
     {
-        const auto* properties = firstChildTagged (document, "Properties");
+        if (channel >= ProgramBank::numChannels)
+            break;
 
-        if (properties == nullptr)
-            return notAPatch;
-
-        if (attribute (*properties, 0) != productId)
-            return otherProduct;
-
-        forEachValue (*properties, [&] (int index, float value) { processor.setParameterNotifyingHost (index, value); });
-
-        return attribute (*properties, 2).getDoubleValue() > 1.0 ? newerVersionPreset : presetApplied;
+        bank.setPresetPath (program, channel, attribute (*channelElement, 1));
+        readChannelValues (bank, *channelElement, program, channel);
+        ++channel;
     }
 
-    auto& bank = processor.getProgramBank();
+    return channel;
+}
 
+LoadResult readFullState (ProgramBank& bank, const juce::XmlElement& document)
+{
     for (auto* properties : document.getChildIterator())
     {
         if (! isTag (*properties, "Properties"))
@@ -284,23 +296,13 @@ int loadPatch (VantiroQM5217AudioProcessor& processor, const juce::XmlElement& d
 
             const auto activeChannel = juce::jmax (0, numberWithin (attribute (*preset, 1), ProgramBank::numChannels));
             bank.setActiveChannel (program, activeChannel);
-            int channel = 0;
+            const auto channelsRead = readChannels (bank, *preset, program);
 
-            for (auto* channelElement : preset->getChildIterator())
+            // The active program counts only when its active channel is in the document.
+            if (program == activePreset && activeChannel < channelsRead)
             {
-                if (channel >= ProgramBank::numChannels)
-                    break;
-
-                bank.setPresetPath (program, channel, attribute (*channelElement, 1));
-
-                if (program == activePreset && channel == activeChannel)
-                {
-                    notedProgram = program;
-                    notedChannel = channel;
-                }
-
-                readChannelValues (bank, *channelElement, program, channel);
-                ++channel;
+                notedProgram = program;
+                notedChannel = activeChannel;
             }
 
             ++program;
@@ -308,45 +310,43 @@ int loadPatch (VantiroQM5217AudioProcessor& processor, const juce::XmlElement& d
 
         bank.selectProgram (notedProgram);
         bank.setActiveChannel (notedProgram, notedChannel);
-        processor.setCurrentProgram (notedProgram);
     }
 
     return stateApplied;
 }
 
-bool loadCurrentProgramPatch (VantiroQM5217AudioProcessor& processor, const juce::XmlElement& document)
+LoadResult readCurrentProgram (ProgramBank& bank, const juce::XmlElement& document)
 {
-    if (! isTag (document, rootTag))
-        return false;
-
-    auto& bank = processor.getProgramBank();
-
     for (auto* child : document.getChildIterator())
     {
-        if (isTag (*child, "Properties"))
-        {
-            const auto program = bank.getCurrentProgram();
-            bank.setActiveChannel (program, juce::jmax (0, numberWithin (attribute (*child, 3), ProgramBank::numChannels)));
-            int channel = 0;
+        if (! isTag (*child, "Properties"))
+            continue;
 
-            for (auto* channelElement : child->getChildIterator())
-            {
-                if (channel >= ProgramBank::numChannels)
-                    break;
-
-                bank.setPresetPath (program, channel, attribute (*channelElement, 1));
-                readChannelValues (bank, *channelElement, program, channel);
-                ++channel;
-            }
-        }
-
-        processor.setCurrentProgram (bank.getCurrentProgram());
+        const auto program = bank.getCurrentProgram();
+        bank.setActiveChannel (program, juce::jmax (0, numberWithin (attribute (*child, 3), ProgramBank::numChannels)));
+        readChannels (bank, *child, program);
     }
 
-    return true;
+    return stateApplied;
+}
+} // namespace
+
+LoadResult read (ProgramBank& bank, const juce::XmlElement& document, Form form)
+{
+    if (! isTag (document, rootTag))
+        return notAPatch;
+
+    switch (form)
+    {
+        case Form::presetFile: return readPresetFile (bank, document);
+        case Form::currentProgram: return readCurrentProgram (bank, document);
+        case Form::fullState: return readFullState (bank, document);
+    }
+
+    return notAPatch;
 }
 
-bool differsFromPatch (VantiroQM5217AudioProcessor& processor, const juce::XmlElement& document)
+bool differs (const ProgramBank& bank, const juce::XmlElement& document)
 {
     if (! isTag (document, rootTag))
         return false;
@@ -360,7 +360,7 @@ bool differsFromPatch (VantiroQM5217AudioProcessor& processor, const juce::XmlEl
 
     forEachValue (*properties, [&] (int index, float fileValue)
     {
-        auto current = processor.getParameter (index);
+        auto current = bank.getParameter (index);
 
         if (params::isSwitch (index) && current > 0.0f)
             current = 1.0f;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class VantiroQM5217AudioProcessor;
+class ProgramBank;
 
 /** The XML patch document: the one form in which settings leave the plug-in, as the host's
     project state (all twelve programs), the current-program state, and preset files (one
@@ -27,6 +27,7 @@ enum LoadResult
 };
 
 inline constexpr const char* rootTag = "dravonPatch";
+inline constexpr const char* productName = "Vantiro QM5217";
 inline constexpr const char* productId = "com.dravon.VantiroQM5217";
 inline constexpr const char* productVersion = "1.0.1";
 inline constexpr const char* presetVersion = "1.0";
@@ -70,9 +71,23 @@ juce::String describe (int loadResult);
 juce::String toPresetFileText (const juce::XmlElement& document);
 
 //==============================================================================
-void writePatch (VantiroQM5217AudioProcessor& processor, juce::XmlElement& root, bool asPresetFile);
-void writeCurrentProgramPatch (VantiroQM5217AudioProcessor& processor, juce::XmlElement& root);
-int loadPatch (VantiroQM5217AudioProcessor& processor, const juce::XmlElement& document, bool isPresetFile);
-bool loadCurrentProgramPatch (VantiroQM5217AudioProcessor& processor, const juce::XmlElement& document);
-bool differsFromPatch (VantiroQM5217AudioProcessor& processor, const juce::XmlElement& document);
+/** The three forms a document takes. */
+enum class Form
+{
+    fullState,      // all twelve programs, for the host's project
+    currentProgram, // the current program's two channels, for hosts that save one program
+    presetFile      // the active channel's nine values, for a preset file
+};
+
+/** Fills an empty element with the bank's settings in the given form. */
+void write (const ProgramBank& bank, juce::XmlElement& root, Form form);
+
+/** Applies a document of the given form to the bank. A preset's values go through the bank's
+    setParameter (into the active channel); the two state forms store every program and channel
+    they hold and select the program and channel the document names. The caller passes the
+    active channel on to the host. */
+LoadResult read (ProgramBank& bank, const juce::XmlElement& document, Form form);
+
+/** True when the bank's current values differ from a preset document's. */
+bool differs (const ProgramBank& bank, const juce::XmlElement& document);
 } // namespace vantiro::patch

@@ -7,7 +7,7 @@
 #include "CappedFileReader.h"
 #include "PatchDocument.h"
 #include "StoredPathText.h"
-#include "core/VantiroQM5217AudioProcessor.h"
+#include "ProgramBank.h"
 
 #include <cerrno>
 #include <climits>
@@ -151,7 +151,7 @@ Library scanLibrary (const juce::File& rootFolder, const juce::String& pattern, 
 
 juce::File resolve (const juce::File& rootFolder, const juce::String& storedPath)
 {
-    return rootFolder.getChildFile (storedPath.replaceCharacter ('\\', '/'));
+    return rootFolder.getChildFile (storedpath::toNative (storedPath));
 }
 
 juce::String toStoredPath (const juce::File& rootFolder, const juce::File& file)
@@ -159,7 +159,7 @@ juce::String toStoredPath (const juce::File& rootFolder, const juce::File& file)
     if (! file.isAChildOf (rootFolder))
         return file.getFullPathName();
 
-    return toStoredForm (file.getRelativePathFrom (rootFolder));
+    return storedpath::toStored (file.getRelativePathFrom (rootFolder));
 }
 
 bool isInside (const juce::File& folder, const juce::File& file)
@@ -193,7 +193,7 @@ void ensurePresetFolder()
         folder.createDirectory();
 }
 
-LoadOutcome loadPreset (VantiroQM5217AudioProcessor& processor, const juce::File& rootFolder, const juce::String& storedPath)
+LoadOutcome loadPreset (ProgramBank& bank, const juce::File& rootFolder, const juce::String& storedPath)
 {
     const auto name = "\"" + printable (storedPath) + "\"";
 
@@ -212,10 +212,10 @@ LoadOutcome loadPreset (VantiroQM5217AudioProcessor& processor, const juce::File
     if (document == nullptr)
         return { patch::notAPatch, "The preset " + name + " could not be loaded:\n" + whyNot + "." };
 
-    const auto result = processor.loadPatch (*document, true);
+    const auto result = patch::read (bank, *document, patch::Form::presetFile);
 
     if (result == patch::notAPatch)
-        return { result, "The file " + name + " is not a preset of " + juce::String (JucePlugin_Name) + "." };
+        return { result, "The file " + name + " is not a preset of " + juce::String (patch::productName) + "." };
 
     if (result == patch::otherProduct)
         return { result, "The file " + name + " is a preset of another product." };
@@ -223,7 +223,7 @@ LoadOutcome loadPreset (VantiroQM5217AudioProcessor& processor, const juce::File
     return { result, {} };
 }
 
-juce::String savePreset (VantiroQM5217AudioProcessor& processor, const juce::File& rootFolder, const juce::File& target)
+juce::String savePreset (const ProgramBank& bank, const juce::File& rootFolder, const juce::File& target)
 {
     auto components = componentsBelow (rootFolder, target);
 
@@ -253,26 +253,26 @@ juce::String savePreset (VantiroQM5217AudioProcessor& processor, const juce::Fil
     }
 
     juce::XmlElement root (patch::rootTag);
-    processor.writePatch (root, true);
+    patch::write (bank, root, patch::Form::presetFile);
     const auto text = patch::toPresetFileText (root);
 
     return replaceFile (parent.get(), fileName, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
-bool differsFromPreset (VantiroQM5217AudioProcessor& processor, const juce::File& rootFolder, const juce::String& storedPath)
+bool differsFromPreset (const ProgramBank& bank, const juce::File& rootFolder, const juce::String& storedPath)
 {
     if (storedpath::holdsUnstorable (storedPath))
         return false;
 
     juce::String whyNot;
     const auto document = readPresetDocument (rootFolder, resolve (rootFolder, storedPath), whyNot);
-    return document != nullptr && processor.differsFromPatch (*document);
+    return document != nullptr && patch::differs (bank, *document);
 }
 
 juce::String newerVersionMessage (const juce::String& storedPath)
 {
     return "\"" + storedPath + "\"\n"
-           "was made using a newer version of " + juce::String (JucePlugin_Name) + ".\n"
+           "was made using a newer version of " + juce::String (patch::productName) + ".\n"
            "To use this preset correctly, please install the newest version from: " + downloadPage;
 }
 } // namespace vantiro::presets

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-class VantiroQM5217AudioProcessor;
+class ProgramBank;
 
 /** The preset files under the preset folder, and the load, compare and save flows.
 
@@ -82,23 +82,23 @@ void ensurePresetFolder();
 /** What became of a load. */
 struct LoadOutcome
 {
-    int result = 0;        // the processor's load result (0 when nothing could be read)
+    int result = 0;        // the document's load result (0 when nothing could be read)
     juce::String problem;  // for the user, when the preset could not be used
 };
 
-/** Reads the preset a stored path names and hands it to the processor. Codes: 0 nothing
+/** Reads the preset a stored path names and applies it to the bank's active channel. Codes: 0 nothing
     applied (unreadable, not a patch, outside the preset folder), 1 loaded, 2 another product's
     (nothing applied), 4 loaded but written by a newer version. */
-LoadOutcome loadPreset (VantiroQM5217AudioProcessor& processor, const juce::File& rootFolder, const juce::String& storedPath);
+LoadOutcome loadPreset (ProgramBank& bank, const juce::File& rootFolder, const juce::String& storedPath);
 
-/** Writes the processor's preset document through a temporary file (an existing preset is
+/** Writes the bank's preset document through a temporary file (an existing preset is
     never lost by a failed write, and keeps its permission bits). Refuses targets outside the
     root folder or reached through a link, read-only presets and names problemWithName refuses.
     Returns an empty string on success, otherwise the problem in words for the user. */
-juce::String savePreset (VantiroQM5217AudioProcessor& processor, const juce::File& rootFolder, const juce::File& target);
+juce::String savePreset (const ProgramBank& bank, const juce::File& rootFolder, const juce::File& target);
 
-/** True when the processor's values differ from the preset file's (false when it cannot be read). */
-bool differsFromPreset (VantiroQM5217AudioProcessor& processor, const juce::File& rootFolder, const juce::String& storedPath);
+/** True when the bank's current values differ from the preset file's (false when it cannot be read). */
+bool differsFromPreset (const ProgramBank& bank, const juce::File& rootFolder, const juce::String& storedPath);
 
 /** The three-line message shown when a preset was written by a newer version. */
 juce::String newerVersionMessage (const juce::String& storedPath);

@@ -1,5 +1,7 @@
 #include "PresetLocations.h"
 
+#include "StoredPathText.h"
+
 namespace vantiro
 {
 namespace
@@ -8,21 +10,14 @@ juce::File makerFolder()
 {
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Dravon");
 }
-
-juce::String toNativeForm (const juce::String& storedPath)
-{
-    return storedPath.replaceCharacter ('\\', juce::File::getSeparatorChar());
-}
 } // namespace
 
 juce::File presetFolder() { return makerFolder().getChildFile ("Presets").getChildFile ("VantiroQM5217"); }
 
 juce::File presetFileFor (const juce::String& storedPath)
 {
-    return presetFolder().getChildFile (toNativeForm (storedPath));
+    return presetFolder().getChildFile (storedpath::toNative (storedPath));
 }
-
-juce::String toStoredForm (const juce::String& path) { return path.replaceCharacter ('/', '\\'); }
 
 juce::File userManualFile()
 {

@@ -12,9 +12,6 @@ juce::File presetFolder();
     stands for itself. */
 juce::File presetFileFor (const juce::String& storedPath);
 
-/** A stored path in its document form ('\' separators). */
-juce::String toStoredForm (const juce::String& path);
-
 /** documents/Dravon/User Manuals/VantiroQM5217 Manual.pdf */
 juce::File userManualFile();
 } // namespace vantiro

@@ -28,6 +28,8 @@ void ProgramBank::initialise()
             }
         }
     }
+
+    raise (everything);
 }
 
 float ProgramBank::getParameter (int index) const noexcept
@@ -47,7 +49,7 @@ void ProgramBank::setParameter (int index, float value) noexcept
     auto& program = current();
     program.values[(size_t) program.activeChannel.load()][(size_t) index].store (value, std::memory_order_relaxed);
     currentValues[(size_t) index].store (value, std::memory_order_release);
-    parametersChanged = true;
+    raise (parametersChanged);
 
     if (index == params::tremoloType)
         typeWrites.fetch_add (1, std::memory_order_acq_rel);
@@ -64,6 +66,7 @@ bool ProgramBank::selectProgram (int index) noexcept
         return false;
 
     currentProgram = index;
+    raise (everything);
     return true;
 }
 
@@ -78,8 +81,12 @@ void ProgramBank::setActiveChannel (int channel) noexcept { setActiveChannel (cu
 
 void ProgramBank::setActiveChannel (int program, int channel) noexcept
 {
-    if (isValidProgram (program) && isValidChannel (channel))
-        programs[(size_t) program].activeChannel = channel;
+    if (! isValidProgram (program) || ! isValidChannel (channel))
+        return;
+
+    programs[(size_t) program].activeChannel = channel;
+    // Each channel has its own preset: the name shown changes with the channel.
+    raise (channelChanged | presetChanged);
 }
 
 void ProgramBank::copyChannel (int fromChannel, int toChannel) noexcept
@@ -122,6 +129,10 @@ void ProgramBank::setPresetPath (int program, int channel, const juce::String& p
         return;
 
     auto storable = vantiro::storedpath::withUnstorableReplaced (path);
-    const std::scoped_lock lock (pathLock);
-    programs[(size_t) program].presetPath[(size_t) channel] = std::move (storable);
+    {
+        const std::scoped_lock lock (pathLock);
+        programs[(size_t) program].presetPath[(size_t) channel] = std::move (storable);
+    }
+
+    raise (presetChanged);
 }

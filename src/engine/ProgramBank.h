@@ -71,14 +71,28 @@ public:
     static bool isValidProgram (int program) noexcept { return program >= 0 && program < numPrograms; }
     static bool isValidChannel (int channel) noexcept { return channel == 0 || channel == 1; }
 
-    /** Raised by whoever changes the state, cleared by the editor when it has refreshed. */
-    std::atomic<bool> parametersChanged { false };
-    std::atomic<bool> presetChanged { false };
-    std::atomic<bool> channelChanged { false };
+    /** What changed since a view last looked. The bank raises these itself whenever its state
+        changes (on any thread, the audio thread included, so they are plain atomic bits rather
+        than callbacks); a view polls them with takeChanges on its own timer. */
+    enum Change : std::uint32_t
+    {
+        parametersChanged = 1,
+        presetChanged = 2,
+        channelChanged = 4,
+        everything = parametersChanged | presetChanged | channelChanged
+    };
+
+    /** The changes since the last call, cleared. */
+    std::uint32_t takeChanges() noexcept { return changes.exchange (0, std::memory_order_acq_rel); }
+
+    /** Asks the views to bring everything up to date, e.g. when one has just opened. */
+    void markAllChanged() noexcept { raise (everything); }
 
     static const juce::String initialPresetPath;
 
 private:
+    void raise (std::uint32_t change) noexcept { changes.fetch_or (change, std::memory_order_acq_rel); }
+
     ProgramSlot& current() noexcept { return programs[(size_t) currentProgram.load()]; }
     const ProgramSlot& current() const noexcept { return programs[(size_t) currentProgram.load()]; }
 
@@ -86,6 +100,7 @@ private:
     std::atomic<int> currentProgram { 0 };
     std::array<std::atomic<float>, numParameters> currentValues {};
     std::atomic<std::uint32_t> typeWrites { 0 };
+    std::atomic<std::uint32_t> changes { 0 };
     mutable std::mutex pathLock;
 
     JUCE_DECLARE_NON_COPYABLE (ProgramBank)

@@ -2,7 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
-/** What text a stored preset path may hold.
+/** What text a stored preset path may hold, and its two spellings.
+
+    Stored paths keep the document form (relative to the preset folder, '\' between folders) so
+    that projects and presets move between systems; the native form exists only where the file
+    system is touched.
 
     Stored paths travel inside XML documents. The toolkit's writer turns a control character into
     a character reference such as "&#1;", and XML 1.0 refuses most of those (and the two
@@ -39,5 +43,17 @@ inline juce::String withUnstorableReplaced (const juce::String& text)
         result += juce::String::charToString (isUnstorable (*p) ? (juce::juce_wchar) 0xfffd : *p);
 
     return result;
+}
+
+/** A stored path in the native form, still relative: '\' becomes the platform's separator. */
+inline juce::String toNative (const juce::String& storedPath)
+{
+    return storedPath.replaceCharacter ('\\', juce::File::getSeparatorChar());
+}
+
+/** A relative native path in the stored form. */
+inline juce::String toStored (const juce::String& nativePath)
+{
+    return nativePath.replaceCharacter (juce::File::getSeparatorChar(), '\\');
 }
 } // namespace vantiro::storedpath

@@ -6,6 +6,7 @@
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "engine/PresetLibrary.h"
 #include "engine/PresetLocations.h"
+#include "engine/PresetManager.h"
 
 namespace params = vantiro::parameters;
 
@@ -27,7 +28,8 @@ ComponentType& VantiroQM5217AudioProcessorEditor::addControl (std::unique_ptr<Co
 
 VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5217AudioProcessor& owner)
     : juce::AudioProcessorEditor (owner),
-      processor (owner)
+      processor (owner),
+      presets (owner.getPresetManager())
 {
     setLookAndFeel (&editorLookAndFeel);
     backgroundImage = VANTIRO_IMAGE (pedal_background_325x454_png);
@@ -38,7 +40,7 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     addControl (presetIncButton_, "presetIncButton_", { 292, 3, 29, 26 }).setImage (VANTIRO_IMAGE (plate_arrow_right_29x26_2frames_png));
 
     auto& menu = addControl (presetMenu_, "presetMenu_", { 67, 3, 192, 26 });
-    menu.setRootFolder (vantiro::presetFolder().getFullPathName());
+    menu.setRootFolder (presets.getFolder().getFullPathName());
     menu.setWildcard (vantiro::presets::wildcard);
     menu.setCurrentFile (processor.getPresetPath());
     menu.setColour (juce::Label::textColourId, juce::Colours::black);
@@ -87,8 +89,8 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     addChildComponent (*aboutContainer_);
     aboutContainer_->setTopLeftPosition (0, 0);
 
-    savePresetBrowser_ = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", vantiro::presetFolder(), vantiro::presets::wildcard, &processor, presetMenu_.get());
-    overwritePresetComponent_ = std::make_unique<DravonOverwriteComponent> ("overwritePresetComponent_", &processor, presetMenu_.get());
+    savePresetBrowser_ = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", presets.getFolder(), vantiro::presets::wildcard, &presets);
+    overwritePresetComponent_ = std::make_unique<DravonOverwriteComponent> ("overwritePresetComponent_");
     alert_ = std::make_unique<DravonAlertComponent> ("alert_");
 
     for (auto* panel : std::initializer_list<juce::Component*> { savePresetBrowser_.get(), overwritePresetComponent_.get(), alert_.get() })
@@ -100,21 +102,23 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     savePresetBrowser_->setRestoreParentModal (false);
     overwritePresetComponent_->setRestoreParentModal (false);
     alert_->setRestoreParentModal (false);
-    alert_->reportProblemsOf (*presetMenu_);
 
-    refreshControls();
+    // No failure passes silently or looks like a success: every preset problem is shown.
+    presets.onProblem = [safeAlert = juce::Component::SafePointer<DravonAlertComponent> (alert_.get())] (const juce::String& problem)
+    {
+        if (safeAlert != nullptr)
+            safeAlert->showProblem (problem);
+    };
 
-    auto& bank = processor.getProgramBank();
-    bank.presetChanged = true;
-    bank.parametersChanged = true;
-    bank.channelChanged = true;
-    presetRefreshPending = true;
-    presetRefreshCount = 0;
+    // Changes made while no editor was open are all shown now.
+    processor.getProgramBank().takeChanges();
+    refresh (ProgramBank::everything);
     startTimer (50);
 }
 
 VantiroQM5217AudioProcessorEditor::~VantiroQM5217AudioProcessorEditor()
 {
+    presets.onProblem = nullptr;
     stopTimer();
     setLookAndFeel (nullptr);
 }
@@ -163,25 +167,16 @@ void VantiroQM5217AudioProcessorEditor::showOptionsMenu()
 
 void VantiroQM5217AudioProcessorEditor::handleOptionsMenu (int itemId)
 {
-    const auto presetFolder = vantiro::presetFolder();
-
     switch (itemId)
     {
         case 1:
-        {
-            const auto file = vantiro::presets::resolve (presetFolder, processor.getPresetPath());
-
-            if (vantiro::presets::isSavedPreset (presetFolder, processor.getPresetPath()))
+            if (presets.currentPresetIsSaved())
             {
-                overwritePresetComponent_->targetPath = file.getFullPathName();
-                overwritePresetComponent_->setMessage (juce::String (DravonPresetBrowser::overwriteQuestion) + "\n\n\""
-                                                       + file.getRelativePathFrom (presetFolder) + "\"");
-                overwritePresetComponent_->showPanel (DravonAlertComponent::okAndCancel, DravonAlertComponent::warningIcon);
+                askToOverwrite (presets.getCurrentFile());
                 break;
             }
 
             [[fallthrough]];
-        }
 
         case 2:
             vantiro::presets::ensurePresetFolder();
@@ -207,6 +202,16 @@ void VantiroQM5217AudioProcessorEditor::handleOptionsMenu (int itemId)
         case 4: juce::URL (websiteAddress).launchInDefaultBrowser(); break;
         default: break;
     }
+}
+
+void VantiroQM5217AudioProcessorEditor::askToOverwrite (const juce::File& target)
+{
+    overwritePresetComponent_->ask (presets.overwriteQuestion (target),
+                                    [safeThis = juce::Component::SafePointer<VantiroQM5217AudioProcessorEditor> (this), target]
+                                    {
+                                        if (safeThis != nullptr)
+                                            safeThis->presetMenu_->savePreset (safeThis->presets, target.getFullPathName());
+                                    });
 }
 
 void VantiroQM5217AudioProcessorEditor::showAbout()
@@ -336,34 +341,36 @@ void VantiroQM5217AudioProcessorEditor::labelTextChanged (juce::Label* label)
 //==============================================================================
 void VantiroQM5217AudioProcessorEditor::timerCallback()
 {
-    auto& bank = processor.getProgramBank();
+    refresh (processor.getProgramBank().takeChanges());
 
-    if (bank.parametersChanged.exchange (false))
-    {
-        refreshControls();
-
-        if (bank.channelChanged.exchange (false))
-        {
-            abButton_->setToggleState (bank.getActiveChannel() != 0, juce::dontSendNotification);
-            updateCopyButtonImage();
-        }
-
-        if (bank.presetChanged.exchange (false))
-        {
-            presetRefreshPending = true;
-            presetRefreshCount = 0;
-        }
-        else
-        {
-            presetMenu_->markModified();
-        }
-    }
-
+    // A preset change is shown for a few ticks: a host may restore a state in steps.
     if (presetRefreshPending && presetRefreshCount < 3)
     {
         presetMenu_->setCurrentFile (processor.getPresetPath());
-        presetMenu_->checkModified (processor);
+        presetMenu_->checkModified (presets);
         ++presetRefreshCount;
+    }
+}
+
+void VantiroQM5217AudioProcessorEditor::refresh (std::uint32_t changes)
+{
+    if ((changes & ProgramBank::parametersChanged) != 0)
+        refreshControls();
+
+    if ((changes & ProgramBank::channelChanged) != 0)
+    {
+        abButton_->setToggleState (processor.getProgramBank().getActiveChannel() != 0, juce::dontSendNotification);
+        updateCopyButtonImage();
+    }
+
+    if ((changes & ProgramBank::presetChanged) != 0)
+    {
+        presetRefreshPending = true;
+        presetRefreshCount = 0;
+    }
+    else if ((changes & ProgramBank::parametersChanged) != 0)
+    {
+        presetMenu_->markModified();
     }
 }
 
@@ -398,24 +405,13 @@ void VantiroQM5217AudioProcessorEditor::updateCopyButtonImage()
 
 void VantiroQM5217AudioProcessorEditor::stepPreset()
 {
-    const auto previousPath = processor.getPresetPath();
-    processor.setPresetPath (presetMenu_->getCurrentFile());
-    const auto result = presetMenu_->loadPreset (processor, processor.getPresetPath());
+    const auto result = presetMenu_->loadPreset (presets, presetMenu_->getCurrentFile());
 
     if (result == vantiro::patch::newerVersionPreset)
     {
-        alert_->setMessage (vantiro::presets::newerVersionMessage (processor.getPresetPath()));
+        alert_->setMessage (vantiro::presets::newerVersionMessage (presets.getCurrentPath()));
         alert_->showPanel (DravonAlertComponent::okOnly, DravonAlertComponent::warningIcon);
     }
-
-    // A preset that did not load leaves the settings as they were: so does the recorded path.
-    if (result != vantiro::patch::presetApplied && result != vantiro::patch::newerVersionPreset)
-        processor.setPresetPath (previousPath);
-
-    auto& bank = processor.getProgramBank();
-    bank.presetChanged = true;
-    bank.parametersChanged = true;
-    processor.updateHostDisplay();
 }
 
 void VantiroQM5217AudioProcessorEditor::switchChannel()

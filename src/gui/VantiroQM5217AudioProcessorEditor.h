@@ -16,6 +16,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class VantiroQM5217AudioProcessor;
+class PresetManager;
 
 /** The pedal: a fixed 325 × 454 picture with the controls on it.
 
@@ -60,6 +61,7 @@ private:
     void setUpKnob (DravonKnob& knob, int parameterIndex, double doubleClickValue, bool popup);
     void setParameterFromUser (int index, float value);
     int parameterIndexOf (const juce::Slider* slider) const;
+    void refresh (std::uint32_t bankChanges);
     void refreshControls();
     void updateRateKnobVisibility();
     void updateCopyButtonImage();
@@ -67,8 +69,10 @@ private:
     void switchChannel();
     void showOptionsMenu();
     void showAbout();
+    void askToOverwrite (const juce::File& target);
 
     VantiroQM5217AudioProcessor& processor;
+    PresetManager& presets;
     juce::LookAndFeel_V3 editorLookAndFeel;
     juce::Image backgroundImage;
     bool presetRefreshPending = false;
@@ -88,7 +92,6 @@ private:
     std::unique_ptr<DravonKnob> shapeKnob_, depthKnob_, levelKnob_;
     std::unique_ptr<Dravon2StateKickButton> aboutShowButton_;
     std::unique_ptr<DravonSplashScreen> aboutContainer_;
-    // The panels keep a pointer to presetMenu_, declared before them, so they go first.
     std::unique_ptr<DravonPresetBrowser> savePresetBrowser_;
     std::unique_ptr<DravonOverwriteComponent> overwritePresetComponent_;
     std::unique_ptr<DravonAlertComponent> alert_;

@@ -1,6 +1,5 @@
 #include "DravonAlertComponent.h"
 
-#include "DravonPresetMenu.h"
 #include "ModalPanel.h"
 #include "PanelImages.h"
 
@@ -94,15 +93,6 @@ void DravonAlertComponent::showProblem (const juce::String& message)
 {
     setMessage (message);
     showPanel (okOnly, errorIcon);
-}
-
-void DravonAlertComponent::reportProblemsOf (DravonPresetMenu& menu)
-{
-    menu.onProblem = [safeThis = juce::Component::SafePointer<DravonAlertComponent> (this)] (const juce::String& problem)
-    {
-        if (safeThis != nullptr)
-            safeThis->showProblem (problem);
-    };
 }
 
 void DravonAlertComponent::paint (juce::Graphics& g)

@@ -4,8 +4,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class DravonPresetMenu;
-
 /** A message with an icon and one or two buttons, drawn over the whole editor.
 
     Plug-in windows on JUCE 7 have no modal loops, so the panel is modal only in the sense of
@@ -45,10 +43,6 @@ public:
 
     /** Shows a failure with the error icon and one button. */
     void showProblem (const juce::String& message);
-
-    /** Sends every problem the preset menu reports (a preset that cannot be read or written)
-        to this panel, so that no failure passes silently or looks like a success. */
-    void reportProblemsOf (DravonPresetMenu& menu);
 
     void paint (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;

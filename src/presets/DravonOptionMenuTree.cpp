@@ -1,6 +1,7 @@
 #include "DravonOptionMenuTree.h"
 
 #include "engine/PresetLocations.h"
+#include "engine/StoredPathText.h"
 
 namespace presets = vantiro::presets;
 
@@ -57,7 +58,7 @@ bool DravonOptionMenuTree::refreshMenu()
 
 void DravonOptionMenuTree::setCurrentFile (const juce::String& path)
 {
-    currentFile = vantiro::toStoredForm (path);
+    currentFile = vantiro::storedpath::toStored (path);
     currentFileIsItem = refreshMenu();
 
     if (currentFileIsItem)

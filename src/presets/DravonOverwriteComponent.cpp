@@ -1,37 +1,32 @@
 #include "DravonOverwriteComponent.h"
 
-#include "DravonPresetMenu.h"
-#include "core/VantiroQM5217AudioProcessor.h"
+#include <utility>
 
-DravonOverwriteComponent::DravonOverwriteComponent (const juce::String& componentName,
-                                                    VantiroQM5217AudioProcessor* processorToSave,
-                                                    DravonPresetMenu* menu)
-    : DravonAlertComponent (componentName), processor (processorToSave), presetMenu (menu)
+DravonOverwriteComponent::DravonOverwriteComponent (const juce::String& componentName) : DravonAlertComponent (componentName)
 {
     setMessage ({});
 }
 
 DravonOverwriteComponent::~DravonOverwriteComponent() = default;
 
-bool DravonOverwriteComponent::saveOverTarget()
+void DravonOverwriteComponent::ask (const juce::String& question, std::function<void()> overwrite)
 {
-    if (presetMenu == nullptr || processor == nullptr || targetPath.isEmpty())
-        return false;
-
-    // The menu reports a failed write itself; the processor keeps the path it had, so the
-    // plug-in never claims a preset that is not on disk.
-    if (! presetMenu->savePreset (*processor, targetPath))
-        return false;
-
-    processor->setPresetPath (presetMenu->getCurrentFile());
-    processor->updateHostDisplay();
-    return true;
+    overwriteAction = std::move (overwrite);
+    setMessage (question);
+    showPanel (okAndCancel, warningIcon);
 }
 
 void DravonOverwriteComponent::okButtonClicked()
 {
     hidePanel();
-    saveOverTarget();
+
+    // Taken out first: the action may ask again, which sets a new one.
+    if (auto action = std::exchange (overwriteAction, nullptr))
+        action();
 }
 
-void DravonOverwriteComponent::cancelButtonClicked() { hidePanel(); }
+void DravonOverwriteComponent::cancelButtonClicked()
+{
+    overwriteAction = nullptr;
+    hidePanel();
+}

@@ -2,33 +2,27 @@
 
 #include "DravonAlertComponent.h"
 
-class VantiroQM5217AudioProcessor;
-class DravonPresetMenu;
+#include <functional>
 
-/** The question "overwrite this preset?": OK saves the processor's preset over targetPath.
+/** The question "overwrite this preset?": OK runs the overwrite its owner asked for.
 
-    The panel closes before it saves, so that a failure reported by the preset menu (shown in
-    the editor's alert) ends up in front of everything and keeps the input.
+    The panel closes before it calls back, so that a failure reported while saving (shown in the
+    editor's alert) ends up in front of everything and keeps the input.
 */
 class DravonOverwriteComponent : public DravonAlertComponent
 {
 public:
-    DravonOverwriteComponent (const juce::String& componentName, VantiroQM5217AudioProcessor* processor, DravonPresetMenu* presetMenu);
+    explicit DravonOverwriteComponent (const juce::String& componentName);
     ~DravonOverwriteComponent() override;
+
+    /** Shows the question; OK calls overwrite, Cancel only closes the panel. */
+    void ask (const juce::String& question, std::function<void()> overwrite);
 
     void okButtonClicked() override;
     void cancelButtonClicked() override;
 
-    /** The full path of the preset to overwrite. */
-    juce::String targetPath;
-
-protected:
-    /** Saves over targetPath and tells the processor; false when nothing was written. */
-    bool saveOverTarget();
-
-    VantiroQM5217AudioProcessor* const processor;
-    juce::Component::SafePointer<DravonPresetMenu> presetMenu;
-
 private:
+    std::function<void()> overwriteAction;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DravonOverwriteComponent)
 };

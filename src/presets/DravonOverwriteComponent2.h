@@ -2,16 +2,16 @@
 
 #include "DravonOverwriteComponent.h"
 
-/** The overwrite question of the preset save browser: a successful OK also closes the browser
-    it sits in. After a failed save the browser stays open so that another name can be chosen.
+/** The overwrite question of the preset save browser, shown over the browser: it borrows the
+    browser's modal state and gives it back when it closes. The browser's overwrite action closes
+    the browser after a successful save; after a failed one the browser stays open so that
+    another name can be chosen.
 */
 class DravonOverwriteComponent2 : public DravonOverwriteComponent
 {
 public:
-    DravonOverwriteComponent2 (const juce::String& componentName, VantiroQM5217AudioProcessor* processor, DravonPresetMenu* presetMenu);
+    explicit DravonOverwriteComponent2 (const juce::String& componentName);
     ~DravonOverwriteComponent2() override;
-
-    void okButtonClicked() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DravonOverwriteComponent2)

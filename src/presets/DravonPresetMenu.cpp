@@ -1,7 +1,8 @@
 #include "DravonPresetMenu.h"
 
-#include "engine/PatchDocument.h"
-#include "core/VantiroQM5217AudioProcessor.h"
+#include "engine/PresetLibrary.h"
+#include "engine/PresetManager.h"
+#include "engine/StoredPathText.h"
 
 namespace presets = vantiro::presets;
 
@@ -43,44 +44,31 @@ void DravonPresetMenu::markModified()
 
 void DravonPresetMenu::setModified (bool isModified) { modified = isModified; }
 
-void DravonPresetMenu::checkModified (VantiroQM5217AudioProcessor& processor)
+void DravonPresetMenu::checkModified (const PresetManager& manager)
 {
-    if (presets::differsFromPreset (processor, getRootFolder(), getCurrentFile()))
+    if (manager.isModified())
         markModified();
 }
 
-int DravonPresetMenu::loadPreset (VantiroQM5217AudioProcessor& processor, const juce::String& presetPath)
+int DravonPresetMenu::loadPreset (PresetManager& manager, const juce::String& presetPath)
 {
-    const auto outcome = presets::loadPreset (processor, getRootFolder(), presetPath);
+    const auto result = manager.load (presetPath);
 
-    if (outcome.problem.isNotEmpty())
-    {
-        // The values did not change: the name must not claim otherwise.
+    // A failed load leaves the values as they were: the name must not claim otherwise.
+    if (result != vantiro::patch::presetApplied && result != vantiro::patch::newerVersionPreset)
         markModified();
-        report (outcome.problem);
-    }
 
-    return outcome.result;
+    return result;
 }
 
-bool DravonPresetMenu::savePreset (VantiroQM5217AudioProcessor& processor, const juce::String& presetPath)
+bool DravonPresetMenu::savePreset (PresetManager& manager, const juce::String& presetPath)
 {
-    const auto root = getRootFolder();
-    const auto asStored = presetPath.replaceCharacter ('/', '\\');
-    const auto target = juce::File::isAbsolutePath (presetPath) ? juce::File (presetPath) : presets::resolve (root, asStored);
+    const auto target = juce::File::isAbsolutePath (presetPath) ? juce::File (presetPath)
+                                                                : presets::resolve (manager.getFolder(), vantiro::storedpath::toStored (presetPath));
 
-    if (const auto problem = presets::savePreset (processor, root, target); problem.isNotEmpty())
-    {
-        report (problem);
+    if (! manager.save (target))
         return false;
-    }
 
-    setCurrentFile (presets::toStoredPath (root, target));
+    setCurrentFile (manager.getCurrentPath());
     return true;
-}
-
-void DravonPresetMenu::report (const juce::String& problem) const
-{
-    if (onProblem)
-        onProblem (problem);
 }

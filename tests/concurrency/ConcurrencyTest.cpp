@@ -106,7 +106,7 @@ TEST (Concurrency, StateRestoreWhileTheEditorReadsPresetNames)
         {
             const auto program = bank.getCurrentProgram();
             EXPECT_TRUE (bank.getPresetPath (program, bank.getActiveChannel (program)).endsWith (".dqmp"));
-            bank.parametersChanged.exchange (false);
+            bank.takeChanges();
             nameReads.fetch_add (1);
         }
     });

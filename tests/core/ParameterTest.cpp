@@ -142,20 +142,20 @@ TEST (Parameters, ProcessorStoresValuesUnchangedAndIgnoresBadIndices)
 {
     VantiroQM5217AudioProcessor processor;
     auto& bank = processor.getProgramBank();
-    bank.parametersChanged = false;
+    bank.takeChanges();
 
     processor.setParameter (params::onBypass, -0.5f);
     EXPECT_FLOAT_EQ (processor.getParameter (params::onBypass), -0.5f);
     EXPECT_FLOAT_EQ (bank.getCurrentValue (params::onBypass), -0.5f);
-    EXPECT_TRUE (bank.parametersChanged.load());
+    EXPECT_NE (bank.takeChanges() & ProgramBank::parametersChanged, 0u);
 
     processor.setParameter (params::depth, 1.7f);
     EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 1.7f);
 
-    bank.parametersChanged = false;
+    bank.takeChanges();
     processor.setParameter (9, 0.3f);
     processor.setParameter (-1, 0.3f);
-    EXPECT_FALSE (bank.parametersChanged.load());
+    EXPECT_EQ (bank.takeChanges(), 0u);
     EXPECT_EQ (processor.getParameter (9), 0.0f);
     EXPECT_EQ (processor.getParameter (-1), 0.0f);
     EXPECT_EQ (processor.getParameterName (9), "");

@@ -280,7 +280,6 @@ TEST_F (Editor, OptionsMenuFlows)
     processor.setPresetPath ("Slow\\Deep.dqmp");
     editor->handleOptionsMenu (1);
     EXPECT_TRUE (overwrite.isVisible());
-    EXPECT_EQ (overwrite.targetPath, folder.getChildFile ("Slow/Deep.dqmp").getFullPathName());
     EXPECT_EQ (overwrite.getMessage(), "Are you sure you want to overwrite this preset?\n\n\"Slow/Deep.dqmp\"");
     overwrite.okButtonClicked();
     EXPECT_FALSE (overwrite.isVisible());

@@ -142,15 +142,13 @@ TEST (AlertPanel, BorrowsTheParentsModalStateOnlyWhenAskedAndGivesItBack)
     }
 }
 
-TEST (AlertPanel, ShowsWhatThePresetMenuReportsWithTheErrorIcon)
+TEST (AlertPanel, ShowsAProblemWithTheErrorIcon)
 {
     Host host;
     DravonAlertComponent alert ("alert_");
     host.addChildComponent (alert);
-    DravonPresetMenu menu ("presetMenu_");
-    alert.reportProblemsOf (menu);
 
-    menu.onProblem ("The preset Deep.dqmp could not be written.");
+    alert.showProblem ("The preset Deep.dqmp could not be written.");
 
     EXPECT_TRUE (alert.isVisible());
     EXPECT_TRUE (alert.isCurrentlyModal());
@@ -172,7 +170,8 @@ protected:
         menu.setWildcard (vantiro::presets::wildcard);
         host.addChildComponent (panel);
         host.addChildComponent (alert);
-        alert.reportProblemsOf (menu);
+        // As the editor wires them.
+        processor.getPresetManager().onProblem = [this] (const juce::String& problem) { alert.showProblem (problem); };
         processor.setParameter (params::depth, 0.9f);
     }
 
@@ -186,15 +185,15 @@ protected:
 
     void ask (const juce::File& target)
     {
-        panel.targetPath = target.getFullPathName();
-        panel.setMessage ("Are you sure you want to overwrite this preset?\n\n\"" + target.getRelativePathFrom (root) + "\"");
-        panel.showPanel (DravonAlertComponent::okAndCancel, DravonAlertComponent::warningIcon);
+        auto& presets = processor.getPresetManager();
+        panel.ask (presets.overwriteQuestion (target), [this, target] { menu.savePreset (processor.getPresetManager(), target.getFullPathName()); });
+        EXPECT_EQ (panel.getMessage(), "Are you sure you want to overwrite this preset?\n\n\"" + target.getRelativePathFrom (root) + "\"");
     }
 
     Host host;
     VantiroQM5217AudioProcessor processor;
     DravonPresetMenu menu { "presetMenu_" };
-    DravonOverwriteComponent panel { "overwritePresetComponent_", &processor, &menu };
+    DravonOverwriteComponent panel { "overwritePresetComponent_" };
     DravonAlertComponent alert { "alert_" };
 };
 } // namespace
@@ -228,22 +227,26 @@ TEST_F (OverwritePanel, CancelLeavesTheFileAlone)
     EXPECT_FALSE (panel.isVisible());
 }
 
-TEST_F (OverwritePanel, WithoutProcessorOrMenuNothingIsWrittenAndThePanelCloses)
+TEST_F (OverwritePanel, WithoutAnActionNothingIsWrittenAndThePanelCloses)
 {
     const auto file = existing ("Deep.dqmp");
 
-    DravonOverwriteComponent noProcessor ("a", nullptr, &menu);
-    DravonOverwriteComponent noMenu ("b", &processor, nullptr);
+    // Shown as a plain question, and after an earlier question was cancelled.
+    DravonOverwriteComponent plain ("a");
+    DravonOverwriteComponent cancelled ("b");
+    host.addChildComponent (plain);
+    host.addChildComponent (cancelled);
+    plain.showPanel (DravonAlertComponent::okAndCancel, DravonAlertComponent::warningIcon);
+    ASSERT_TRUE (click (plain.getOkButton()));
+    cancelled.ask ("Overwrite?", [this, file] { menu.savePreset (processor.getPresetManager(), file.getFullPathName()); });
+    ASSERT_TRUE (click (cancelled.getCancelButton()));
+    cancelled.showPanel (DravonAlertComponent::okAndCancel, DravonAlertComponent::warningIcon);
+    ASSERT_TRUE (click (cancelled.getOkButton()));
 
-    for (auto* orphan : { &noProcessor, &noMenu })
-    {
-        host.addChildComponent (*orphan);
-        orphan->targetPath = file.getFullPathName();
-        orphan->showPanel (DravonAlertComponent::okAndCancel, DravonAlertComponent::warningIcon);
-        ASSERT_TRUE (click (orphan->getOkButton()));
+    for (auto* orphan : { &plain, &cancelled })
         EXPECT_FALSE (orphan->isVisible());
-        EXPECT_EQ (contentOf (file), "old preset");
-    }
+
+    EXPECT_EQ (contentOf (file), "old preset");
 }
 
 TEST_F (OverwritePanel, AFailedWriteIsReportedAndNeitherLosesTheFileNorClaimsSuccess)

@@ -31,7 +31,7 @@ protected:
         menu.setWildcard (vantiro::presets::wildcard);
         menu.setCurrentFile (processor.getPresetPath());
 
-        browser = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", root, vantiro::presets::wildcard, &processor, &menu);
+        browser = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", root, vantiro::presets::wildcard, &processor.getPresetManager());
         browser->setRestoreParentModal (false);
         editor.addChildComponent (*browser);
         browser->setBounds (0, 0, 325, 454);
@@ -39,7 +39,8 @@ protected:
         alert.setRestoreParentModal (false);
         editor.addChildComponent (alert);
         alert.setBounds (0, 0, 325, 454);
-        alert.reportProblemsOf (menu);
+        // As the editor wires them.
+        processor.getPresetManager().onProblem = [this] (const juce::String& problem) { alert.showProblem (problem); };
 
         processor.setParameter (params::depth, 0.9f);
     }
@@ -107,8 +108,8 @@ TEST_F (SaveBrowser, SavesANewPresetMakesItCurrentAndCloses)
     ASSERT_TRUE (file.existsAsFile());
     EXPECT_TRUE (contentOf (file).contains ("dravonPatch"));
     EXPECT_EQ (processor.getPresetPath(), "Deep.dqmp");
-    EXPECT_EQ (menu.getText(), "Deep");
-    EXPECT_FALSE (menu.isModified());
+    EXPECT_NE (processor.getProgramBank().takeChanges() & ProgramBank::presetChanged, 0u) << "the editor hears of the new name";
+    EXPECT_FALSE (processor.getPresetManager().isModified());
     EXPECT_FALSE (browser->isVisible());
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
     EXPECT_FALSE (alert.isVisible());
@@ -225,7 +226,7 @@ TEST_F (SaveBrowser, ABrowserMadeBeforeThePresetFolderExistedStillOpensInIt)
     // A fresh install: the editor builds the browser, the first save creates the folder.
     browser.reset();
     ASSERT_TRUE (root.deleteRecursively());
-    browser = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", root, vantiro::presets::wildcard, &processor, &menu);
+    browser = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", root, vantiro::presets::wildcard, &processor.getPresetManager());
     editor.addChildComponent (*browser);
     vantiro::presets::ensurePresetFolder();
 

@@ -173,7 +173,7 @@ TEST_F (PresetFolder, LoadGivesResultCodesAndReportsWhatCannotBeUsed)
     {
         SCOPED_TRACE (row.path);
         VantiroQM5217AudioProcessor processor;
-        const auto outcome = presets::loadPreset (processor, root, row.path);
+        const auto outcome = presets::loadPreset (processor.getProgramBank(), root, row.path);
         EXPECT_EQ (outcome.result, row.result);
         EXPECT_FLOAT_EQ (processor.getParameter (params::depth), row.depth);
         EXPECT_EQ (outcome.problem.isNotEmpty(), row.problem) << outcome.problem;
@@ -185,17 +185,17 @@ TEST_F (PresetFolder, SaveWritesInsideTheFolderOnlyAndKeepsOldFilesOnFailure)
     VantiroQM5217AudioProcessor processor;
     processor.setParameter (params::depth, 0.3f);
 
-    EXPECT_EQ (presets::savePreset (processor, root, root.getChildFile ("New/Deep.dqmp")), "");
+    EXPECT_EQ (presets::savePreset (processor.getProgramBank(), root, root.getChildFile ("New/Deep.dqmp")), "");
     EXPECT_TRUE (root.getChildFile ("New/Deep.dqmp").existsAsFile());
 
     const auto outside = home.getChildFile ("escape.dqmp");
-    EXPECT_NE (presets::savePreset (processor, root, presets::resolve (root, "..\\..\\escape.dqmp")), "");
+    EXPECT_NE (presets::savePreset (processor.getProgramBank(), root, presets::resolve (root, "..\\..\\escape.dqmp")), "");
     EXPECT_FALSE (outside.exists());
 
     // A link inside the folder that leads out of it is refused too.
     outside.replaceWithText ("keep");
     ASSERT_TRUE (outside.createSymbolicLink (root.getChildFile ("Link.dqmp"), true));
-    EXPECT_NE (presets::savePreset (processor, root, root.getChildFile ("Link.dqmp")), "");
+    EXPECT_NE (presets::savePreset (processor.getProgramBank(), root, root.getChildFile ("Link.dqmp")), "");
     EXPECT_EQ (outside.loadFileAsString(), "keep");
 
     // A folder that cannot be written: the error is reported and the old preset survives.
@@ -205,7 +205,7 @@ TEST_F (PresetFolder, SaveWritesInsideTheFolderOnlyAndKeepsOldFilesOnFailure)
     ASSERT_TRUE (locked.setReadOnly (true));
     if (::geteuid() != 0) // root writes anywhere
     {
-        EXPECT_NE (presets::savePreset (processor, root, locked.getChildFile ("Keep.dqmp")), "");
+        EXPECT_NE (presets::savePreset (processor.getProgramBank(), root, locked.getChildFile ("Keep.dqmp")), "");
     }
     locked.setReadOnly (false);
     EXPECT_TRUE (locked.getChildFile ("Keep.dqmp").existsAsFile());
@@ -329,7 +329,7 @@ TEST_F (PresetFolder, HostileLayoutsScanFinitelyAndLoadOnlyWhatIsInside)
         {
             SCOPED_TRACE (path);
             VantiroQM5217AudioProcessor processor;
-            const auto outcome = presets::loadPreset (processor, root, path);
+            const auto outcome = presets::loadPreset (processor.getProgramBank(), root, path);
             EXPECT_EQ (outcome.result, result);
             EXPECT_EQ (outcome.problem.isNotEmpty(), result == 0) << outcome.problem;
         }
@@ -343,15 +343,15 @@ TEST_F (PresetFolder, SavingOverAPresetKeepsItsPermissionsAndRefusesAReadOnlyOne
 
     const auto own = addPreset ("Private.dqmp", 0.9f);
     ASSERT_EQ (::chmod (own.getFullPathName().toRawUTF8(), 0600), 0);
-    EXPECT_EQ (presets::savePreset (processor, root, own), "");
+    EXPECT_EQ (presets::savePreset (processor.getProgramBank(), root, own), "");
     EXPECT_EQ (permissionsOf (own), (mode_t) 0600);
-    EXPECT_EQ (presets::loadPreset (processor, root, "Private.dqmp").result, 1);
+    EXPECT_EQ (presets::loadPreset (processor.getProgramBank(), root, "Private.dqmp").result, 1);
 
     // The folder is writable, so a rename would replace the file: the library must refuse it.
     const auto locked = addPreset ("Locked.dqmp", 0.9f);
     const auto before = locked.loadFileAsString();
     ASSERT_EQ (::chmod (locked.getFullPathName().toRawUTF8(), 0444), 0);
-    const auto problem = presets::savePreset (processor, root, locked);
+    const auto problem = presets::savePreset (processor.getProgramBank(), root, locked);
     EXPECT_TRUE (problem.contains ("read-only")) << problem;
     EXPECT_EQ (locked.loadFileAsString(), before);
     EXPECT_EQ (permissionsOf (locked), (mode_t) 0444);
@@ -368,8 +368,8 @@ TEST_F (PresetFolder, AFailedSaveLeavesTheOldPresetAndNoTemporaryFile)
 
     {
         panel_test::DiskFull full;
-        EXPECT_NE (presets::savePreset (processor, root, keep), "");
-        EXPECT_NE (presets::savePreset (processor, root, root.getChildFile ("Fresh.dqmp")), "");
+        EXPECT_NE (presets::savePreset (processor.getProgramBank(), root, keep), "");
+        EXPECT_NE (presets::savePreset (processor.getProgramBank(), root, root.getChildFile ("Fresh.dqmp")), "");
     }
 
     EXPECT_EQ (keep.loadFileAsString(), before);
@@ -392,7 +392,7 @@ TEST_F (PresetFolder, NothingIsWrittenThroughALink)
     for (const auto* target : { "Alias.dqmp", "Shortcut/New.dqmp", "Out/New.dqmp" })
     {
         SCOPED_TRACE (target);
-        EXPECT_NE (presets::savePreset (processor, root, root.getChildFile (target)), "");
+        EXPECT_NE (presets::savePreset (processor.getProgramBank(), root, root.getChildFile (target)), "");
     }
 
     EXPECT_EQ (real.loadFileAsString(), before);
@@ -409,7 +409,7 @@ TEST_F (PresetFolder, NamesAStoredPathCannotCarryAreRefused)
     VantiroQM5217AudioProcessor processor;
     DravonPresetMenu menu ("presetMenu_");
     juce::StringArray problems;
-    menu.onProblem = [&] (const juce::String& problem) { problems.add (problem); };
+    processor.getPresetManager().onProblem = [&] (const juce::String& problem) { problems.add (problem); };
     menu.setRootFolder (root.getFullPathName());
     presets::ensurePresetFolder();
 
@@ -418,8 +418,8 @@ TEST_F (PresetFolder, NamesAStoredPathCannotCarryAreRefused)
     {
         SCOPED_TRACE (name);
         const auto target = root.getChildFile (name);
-        EXPECT_TRUE (presets::savePreset (processor, root, target).contains ("cannot be used"));
-        EXPECT_FALSE (menu.savePreset (processor, target.getFullPathName()));
+        EXPECT_TRUE (presets::savePreset (processor.getProgramBank(), root, target).contains ("cannot be used"));
+        EXPECT_FALSE (menu.savePreset (processor.getPresetManager(), target.getFullPathName()));
     }
 
     EXPECT_EQ (problems.size(), 5);
@@ -576,31 +576,31 @@ TEST_F (PresetFolder, MenuLoadSaveAndCompare)
     VantiroQM5217AudioProcessor processor;
     DravonPresetMenu menu ("presetMenu_");
     juce::StringArray problems;
-    menu.onProblem = [&] (const juce::String& problem) { problems.add (problem); };
+    processor.getPresetManager().onProblem = [&] (const juce::String& problem) { problems.add (problem); };
     menu.setRootFolder (root.getFullPathName());
     menu.setWildcard (presets::wildcard);
 
     menu.setCurrentFile ("Warm.dqmp");
-    EXPECT_EQ (menu.loadPreset (processor, "Warm.dqmp"), 1);
-    menu.checkModified (processor);
+    EXPECT_EQ (menu.loadPreset (processor.getPresetManager(), "Warm.dqmp"), 1);
+    menu.checkModified (processor.getPresetManager());
     EXPECT_FALSE (menu.isModified());
     processor.setParameter (params::depth, 0.2f);
-    menu.checkModified (processor);
+    menu.checkModified (processor.getPresetManager());
     EXPECT_EQ (menu.getText(), "Warm*");
 
     // Saving under a full path inside the folder stores the relative path and shows the name.
-    EXPECT_TRUE (menu.savePreset (processor, root.getChildFile ("Slow/Deep.dqmp").getFullPathName()));
+    EXPECT_TRUE (menu.savePreset (processor.getPresetManager(), root.getChildFile ("Slow/Deep.dqmp").getFullPathName()));
     EXPECT_EQ (menu.getCurrentFile(), "Slow\\Deep.dqmp");
     EXPECT_EQ (menu.getText(), "Deep");
     EXPECT_TRUE (problems.isEmpty());
 
     menu.setCurrentFile ("Broken.dqmp");
-    EXPECT_EQ (menu.loadPreset (processor, "Broken.dqmp"), 0);
+    EXPECT_EQ (menu.loadPreset (processor.getPresetManager(), "Broken.dqmp"), 0);
     EXPECT_EQ (problems.size(), 1);
     EXPECT_TRUE (menu.getText().endsWith ("*")) << "a failed load never looks loaded";
     EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.2f);
 
-    EXPECT_FALSE (menu.savePreset (processor, "..\\..\\..\\escape.dqmp"));
+    EXPECT_FALSE (menu.savePreset (processor.getPresetManager(), "..\\..\\..\\escape.dqmp"));
     EXPECT_EQ (problems.size(), 2);
 }
 
@@ -614,9 +614,9 @@ TEST (FactoryPresets, EveryPresetLoadsAndPlays)
     {
         SCOPED_TRACE (item.file.getFullPathName().toStdString());
         VantiroQM5217AudioProcessor processor;
-        const auto outcome = presets::loadPreset (processor, bank, presets::toStoredPath (bank, item.file));
+        const auto outcome = presets::loadPreset (processor.getProgramBank(), bank, presets::toStoredPath (bank, item.file));
         ASSERT_EQ (outcome.result, vantiro::patch::presetApplied) << outcome.problem;
-        EXPECT_FALSE (presets::differsFromPreset (processor, bank, presets::toStoredPath (bank, item.file)));
+        EXPECT_FALSE (presets::differsFromPreset (processor.getProgramBank(), bank, presets::toStoredPath (bank, item.file)));
 
         processor.prepareToPlay (48000.0, 512);
         juce::AudioBuffer<float> audio (2, 512);
