@@ -1,5 +1,7 @@
 #include "ParameterTable.h"
 
+#include "dsp/TempoDivisions.h"
+
 #include <cmath>
 
 namespace vantiro::parameters
@@ -21,8 +23,9 @@ int typeIndexOf (float tremoloType) noexcept
 
 int syncIndexOf (float rateSync) noexcept
 {
-    // Single precision on purpose: in double, a stored k/18 would give k + 1 for most k.
-    return (int) std::ceil (18.0f * rateSync);
+    // The division the modules play, so that a saved preset sounds like what was saved. For a
+    // value one float step above k / 18, ceil (18 v) would round back to k.
+    return TempoDivisions::indexForValue (rateSync);
 }
 
 float sanitise (int index, float value) noexcept

@@ -48,7 +48,8 @@ constexpr float defaultOf (int index) noexcept { return isValidIndex (index) ? d
 /** 0, 1 or 2: the tremolo module that a tremoloType value selects (values above 1 give 3 or more). */
 int typeIndexOf (float tremoloType) noexcept;
 
-/** The note division index 0...18 of a rateSync value, as the patch document writes it. */
+/** The note division index 0...18 of a rateSync value: the division the modules play, and
+    the code a patch document stores. */
 int syncIndexOf (float rateSync) noexcept;
 
 /** Limits a value that comes from outside (a host or a document) to 0...1; NaN and infinities

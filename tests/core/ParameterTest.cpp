@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <limits>
 
 namespace params = vantiro::parameters;
@@ -122,7 +124,7 @@ TEST (Parameters, Decodings)
     };
 
     const Row table[] = {
-        { -0.1f, 0, -1 }, { 0.0f, 0, 0 }, { 0.25f, 1, 5 }, { 0.5f, 1, 9 }, { 0.5001f, 2, 10 }, { 1.0f, 2, 18 },
+        { -0.1f, 0, 0 }, { 0.0f, 0, 0 }, { 0.25f, 1, 5 }, { 0.5f, 1, 9 }, { 0.5001f, 2, 10 }, { 1.0f, 2, 18 },
         { 1.0f / 18.0f, 1, 1 }, { 17.0f / 18.0f, 2, 17 }, { 0.52f, 2, 10 },
     };
 
@@ -133,9 +135,15 @@ TEST (Parameters, Decodings)
         EXPECT_EQ (params::syncIndexOf (row.value), row.division);
     }
 
-    // Every stored k / 18 decodes back to k, so a re-saved division never shifts.
+    // Every stored k / 18 decodes back to k, so a re-saved division never shifts; one float step
+    // above it the modules already play the next division, and that is what a document stores.
     for (int k = 0; k <= 18; ++k)
+    {
         EXPECT_EQ (params::syncIndexOf ((float) k / 18.0f), k) << k;
+
+        if (k < 18)
+            EXPECT_EQ (params::syncIndexOf (std::nextafter ((float) k / 18.0f, 1.0f)), k + 1) << k;
+    }
 }
 
 TEST (Parameters, ProcessorStoresValuesUnchangedAndIgnoresBadIndices)

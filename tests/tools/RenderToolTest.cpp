@@ -244,6 +244,32 @@ TEST_F (RenderTool, PresetStateAndSetGiveTheSameSound)
     EXPECT_EQ (maxDifference (expected, read (file ("state.wav"))), 0.0f);
 }
 
+TEST_F (RenderTool, ASavedSyncDivisionPlaysAsItDidAtEveryBoundary)
+{
+    // At a division boundary k / 18 and one float step above it: what the tool plays with --set
+    // must be what it plays from the preset it wrote for those settings.
+    writeNoise (input, 2, 48000, 1.0);
+
+    for (int k = 1; k < 18; ++k)
+    {
+        const auto boundary = (float) k / 18.0f;
+
+        for (const auto value : { boundary, std::nextafter (boundary, 1.0f) })
+        {
+            const auto text = juce::String::formatted ("%.9g", (double) value);
+            SCOPED_TRACE (text);
+            const juce::StringArray settings { "--set", "sync=1", "--set", "depth=1", "--set", "tremoloType=0.5", "--set", "rateSync=" + text };
+
+            auto bySet = settings;
+            bySet.addArray ({ "--write-preset", file ("p.dqmp").getFullPathName(), input.getFullPathName(), file ("set.wav").getFullPathName() });
+            ASSERT_EQ (run (bySet).exitCode, 0);
+            ASSERT_EQ (run ({ "--preset", file ("p.dqmp").getFullPathName(), input.getFullPathName(), file ("preset.wav").getFullPathName() }).exitCode, 0);
+
+            EXPECT_EQ (maxDifference (read (file ("set.wav")), read (file ("preset.wav"))), 0.0f);
+        }
+    }
+}
+
 TEST_F (RenderTool, WrittenDocumentsAreThePluginsOwn)
 {
     ASSERT_EQ (run ({ "--set", "level=0.25", "--set", "sync=1", "--no-audio", "--write-preset", file ("p.dqmp").getFullPathName(), "--write-state",
