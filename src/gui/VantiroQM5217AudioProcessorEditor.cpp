@@ -1,27 +1,22 @@
 #include "VantiroQM5217AudioProcessorEditor.h"
 
-#include "BinaryData.h"
 #include "engine/ParameterTable.h"
 #include "engine/PatchDocument.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "engine/PresetLibrary.h"
 #include "engine/PresetLocations.h"
+#include "gui/EmbeddedImages.h"
 
 namespace params = vantiro::parameters;
-
-namespace
-{
-juce::Image imageOf (const char* data, int size) { return juce::ImageCache::getFromMemory (data, size); }
-
-#define VANTIRO_IMAGE(name) imageOf (VantiroImages::name, VantiroImages::name##Size)
-} // namespace
+namespace layout = EditorLayout;
+using vantiro::gui::embeddedImage;
 
 template <typename ComponentType>
-ComponentType& VantiroQM5217AudioProcessorEditor::addControl (std::unique_ptr<ComponentType>& member, const juce::String& name, juce::Rectangle<int> bounds)
+ComponentType& VantiroQM5217AudioProcessorEditor::addControl (std::unique_ptr<ComponentType>& member, const juce::String& name, EditorLayout::Box bounds)
 {
     member = std::make_unique<ComponentType> (name);
     addAndMakeVisible (*member);
-    member->setBounds (bounds);
+    member->setBounds (bounds.toRectangle());
     return *member;
 }
 
@@ -30,51 +25,52 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
       processor (owner)
 {
     setLookAndFeel (&editorLookAndFeel);
-    backgroundImage = VANTIRO_IMAGE (pedal_background_325x454_png);
+    backgroundImage = embeddedImage ("pedal_background_325x454.png");
     setSize (editorWidth, editorHeight);
 
-    addControl (fileButton_, "fileButton_", { 6, 3, 58, 26 }).setImage (VANTIRO_IMAGE (plate_file_58x26_2frames_png));
-    addControl (presetDecButton_, "presetDecButton_", { 263, 3, 29, 26 }).setImage (VANTIRO_IMAGE (plate_arrow_left_29x26_2frames_png));
-    addControl (presetIncButton_, "presetIncButton_", { 292, 3, 29, 26 }).setImage (VANTIRO_IMAGE (plate_arrow_right_29x26_2frames_png));
+    // Children are added in stacking order, bottom first.
+    addControl (fileButton_, "fileButton_", layout::fileButton).setImage (embeddedImage ("plate_file_58x26_2frames.png"));
+    addControl (presetDecButton_, "presetDecButton_", layout::presetDec).setImage (embeddedImage ("plate_arrow_left_29x26_2frames.png"));
+    addControl (presetIncButton_, "presetIncButton_", layout::presetInc).setImage (embeddedImage ("plate_arrow_right_29x26_2frames.png"));
 
-    auto& menu = addControl (presetMenu_, "presetMenu_", { 67, 3, 192, 26 });
+    auto& menu = addControl (presetMenu_, "presetMenu_", layout::presetMenu);
     menu.setRootFolder (vantiro::presetFolder().getFullPathName());
     menu.setWildcard (vantiro::presets::wildcard);
     menu.setCurrentFile (processor.getPresetPath());
     menu.setColour (juce::Label::textColourId, juce::Colours::black);
     menu.addListener (this);
 
-    addControl (abButton_, "abButton_", { 92, 35, 62, 23 }).setImage (VANTIRO_IMAGE (switch_ab_62x23_2frames_png));
-    addControl (abCopyButton_, "abCopyButton_", { 163, 30, 75, 25 });
-    addControl (bypassButton_, "bypassButton_", { 222, 354, 90, 99 }).setImage (VANTIRO_IMAGE (footswitch_90x99_4frames_png));
-    addControl (stereoSpreadButton_, "stereoSpreadButton_", { 263, 62, 54, 22 }).setImage (VANTIRO_IMAGE (plate_stereo_54x22_2frames_png));
-    addControl (syncButton_, "syncButton_", { 7, 62, 54, 22 }).setImage (VANTIRO_IMAGE (plate_sync_54x22_2frames_png));
+    addControl (abButton_, "abButton_", layout::abButton).setImage (embeddedImage ("switch_ab_62x23_2frames.png"));
+    addControl (abCopyButton_, "abCopyButton_", layout::abCopy);
+    addControl (bypassButton_, "bypassButton_", layout::bypass).setImage (embeddedImage ("footswitch_90x99_4frames.png"));
+    addControl (stereoSpreadButton_, "stereoSpreadButton_", layout::stereoButton).setImage (embeddedImage ("plate_stereo_54x22_2frames.png"));
+    addControl (syncButton_, "syncButton_", layout::syncButton).setImage (embeddedImage ("plate_sync_54x22_2frames.png"));
 
-    auto& lever = addControl (typeKnob_, "typeKnob_", { 106, 137, 48, 80 });
-    lever.setImage (VANTIRO_IMAGE (lever_48x80_3frames_png));
+    auto& lever = addControl (typeKnob_, "typeKnob_", layout::typeLever);
+    lever.setImage (embeddedImage ("lever_48x80_3frames.png"));
     lever.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     lever.setValue (processor.getParameter (params::tremoloType), juce::dontSendNotification);
-    lever.travelPixels = 45.0;
+    lever.travelPixels = layout::leverTravel;
     lever.addListener (this);
 
-    addControl (type1ShortcutButton_, "type1ShortcutButton_", { 160, 135, 25, 10 });
-    addControl (type2ShortcutButton_, "type2ShortcutButton_", { 160, 154, 46, 10 });
-    addControl (type3ShortcutButton_, "type3ShortcutButton_", { 160, 172, 55, 10 });
+    addControl (type1ShortcutButton_, "type1ShortcutButton_", layout::type1Caption);
+    addControl (type2ShortcutButton_, "type2ShortcutButton_", layout::type2Caption);
+    addControl (type3ShortcutButton_, "type3ShortcutButton_", layout::type3Caption);
 
-    const auto knobStrip = VANTIRO_IMAGE (knob_73x72_101frames_png);
-    addControl (rateKnob_, "rateKnob_", { 14, 126, 73, 72 }).setImage (knobStrip, 101);
+    const auto knobStrip = embeddedImage ("knob_73x72_101frames.png");
+    addControl (rateKnob_, "rateKnob_", layout::rateKnob).setImage (knobStrip, 101);
     setUpKnob (*rateKnob_, params::rate, 0.5, true);
-    addControl (rateSyncKnob_, "rateSyncKnob_", { 14, 126, 73, 72 }).setImage (VANTIRO_IMAGE (knob_sync_73x72_19frames_png), 19);
+    addControl (rateSyncKnob_, "rateSyncKnob_", layout::rateKnob).setImage (embeddedImage ("knob_sync_73x72_19frames.png"), 19);
     setUpKnob (*rateSyncKnob_, params::rateSync, 0.0, true);
     updateRateKnobVisibility();
-    addControl (shapeKnob_, "shapeKnob_", { 68, 225, 73, 72 }).setImage (knobStrip, 101);
+    addControl (shapeKnob_, "shapeKnob_", layout::shapeKnob).setImage (knobStrip, 101);
     setUpKnob (*shapeKnob_, params::shape, 0.5, false);
-    addControl (depthKnob_, "depthKnob_", { 180, 225, 73, 72 }).setImage (knobStrip, 101);
+    addControl (depthKnob_, "depthKnob_", layout::depthKnob).setImage (knobStrip, 101);
     setUpKnob (*depthKnob_, params::depth, 0.5, false);
-    addControl (levelKnob_, "levelKnob_", { 237, 126, 73, 72 }).setImage (knobStrip, 101);
+    addControl (levelKnob_, "levelKnob_", layout::levelKnob).setImage (knobStrip, 101);
     setUpKnob (*levelKnob_, params::level, 0.5, false);
 
-    addControl (aboutShowButton_, "aboutShowButton_", { 15, 383, 109, 58 });
+    addControl (aboutShowButton_, "aboutShowButton_", layout::logo);
 
     for (auto* button : std::initializer_list<juce::Button*> { fileButton_.get(), presetDecButton_.get(), presetIncButton_.get(), abButton_.get(),
                                                                abCopyButton_.get(), bypassButton_.get(), stereoSpreadButton_.get(), syncButton_.get(),
@@ -392,8 +388,8 @@ void VantiroQM5217AudioProcessorEditor::updateRateKnobVisibility()
 
 void VantiroQM5217AudioProcessorEditor::updateCopyButtonImage()
 {
-    abCopyButton_->setImage (abButton_->getToggleState() ? VANTIRO_IMAGE (plate_copy_b_to_a_75x25_2frames_png)
-                                                         : VANTIRO_IMAGE (plate_copy_a_to_b_75x25_2frames_png));
+    abCopyButton_->setImage (embeddedImage (abButton_->getToggleState() ? "plate_copy_b_to_a_75x25_2frames.png"
+                                                                        : "plate_copy_a_to_b_75x25_2frames.png"));
 }
 
 void VantiroQM5217AudioProcessorEditor::stepPreset()

@@ -8,6 +8,7 @@
 #include "gui/DravonModDelaySyncKnob.h"
 #include "gui/DravonSplashScreen.h"
 #include "gui/DravonVerticalSwitch2.h"
+#include "gui/EditorLayout.h"
 #include "presets/DravonAlertComponent.h"
 #include "presets/DravonOverwriteComponent.h"
 #include "presets/DravonPresetBrowser.h"
@@ -17,7 +18,7 @@
 
 class VantiroQM5217AudioProcessor;
 
-/** The pedal: a fixed 325 × 454 picture with the controls on it.
+/** The pedal: a fixed-size picture with the controls on it, placed by EditorLayout.
 
     Each control is bound to one parameter. The processor never calls the editor: it raises
     flags, and a 50 ms timer brings the controls, the A/B switch and the preset name up to date.
@@ -31,8 +32,8 @@ class VantiroQM5217AudioProcessorEditor : public juce::AudioProcessorEditor,
                                           private juce::Label::Listener
 {
 public:
-    static constexpr int editorWidth = 325;
-    static constexpr int editorHeight = 454;
+    static constexpr int editorWidth = EditorLayout::width;
+    static constexpr int editorHeight = EditorLayout::height;
 
     explicit VantiroQM5217AudioProcessorEditor (VantiroQM5217AudioProcessor& owner);
     ~VantiroQM5217AudioProcessorEditor() override;
@@ -56,7 +57,7 @@ private:
     void labelTextChanged (juce::Label* label) override;
 
     template <typename ComponentType>
-    ComponentType& addControl (std::unique_ptr<ComponentType>& member, const juce::String& name, juce::Rectangle<int> bounds);
+    ComponentType& addControl (std::unique_ptr<ComponentType>& member, const juce::String& name, EditorLayout::Box bounds);
     void setUpKnob (DravonKnob& knob, int parameterIndex, double doubleClickValue, bool popup);
     void setParameterFromUser (int index, float value);
     int parameterIndexOf (const juce::Slider* slider) const;
