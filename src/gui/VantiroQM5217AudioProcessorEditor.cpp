@@ -49,33 +49,26 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     auto& lever = addControl (typeKnob_, "typeKnob_", layout::typeLever);
     lever.setImage (embeddedImage ("lever_48x80_3frames.png"));
     lever.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    lever.setValue (processor.getParameter (params::tremoloType), juce::dontSendNotification);
     lever.travelPixels = layout::leverTravel;
-    lever.addListener (this);
 
     addControl (type1ShortcutButton_, "type1ShortcutButton_", layout::type1Caption);
     addControl (type2ShortcutButton_, "type2ShortcutButton_", layout::type2Caption);
     addControl (type3ShortcutButton_, "type3ShortcutButton_", layout::type3Caption);
 
+    // The free and the synced rate knob share one place; the sync switch shows one of them.
     const auto knobStrip = embeddedImage ("knob_73x72_101frames.png");
     addControl (rateKnob_, "rateKnob_", layout::rateKnob).setImage (knobStrip, 101);
-    setUpKnob (*rateKnob_, params::rate, 0.5, true);
     addControl (rateSyncKnob_, "rateSyncKnob_", layout::rateKnob).setImage (embeddedImage ("knob_sync_73x72_19frames.png"), 19);
-    setUpKnob (*rateSyncKnob_, params::rateSync, 0.0, true);
-    updateRateKnobVisibility();
     addControl (shapeKnob_, "shapeKnob_", layout::shapeKnob).setImage (knobStrip, 101);
-    setUpKnob (*shapeKnob_, params::shape, 0.5, false);
     addControl (depthKnob_, "depthKnob_", layout::depthKnob).setImage (knobStrip, 101);
-    setUpKnob (*depthKnob_, params::depth, 0.5, false);
     addControl (levelKnob_, "levelKnob_", layout::levelKnob).setImage (knobStrip, 101);
-    setUpKnob (*levelKnob_, params::level, 0.5, false);
 
     addControl (aboutShowButton_, "aboutShowButton_", layout::logo);
 
+    bindParameters();
+
     for (auto* button : std::initializer_list<juce::Button*> { fileButton_.get(), presetDecButton_.get(), presetIncButton_.get(), abButton_.get(),
-                                                               abCopyButton_.get(), bypassButton_.get(), stereoSpreadButton_.get(), syncButton_.get(),
-                                                               type1ShortcutButton_.get(), type2ShortcutButton_.get(), type3ShortcutButton_.get(),
-                                                               aboutShowButton_.get() })
+                                                               abCopyButton_.get(), aboutShowButton_.get() })
         button->addListener (this);
 
     // The about screen and the panels cover the whole editor and stay hidden until needed.
@@ -115,13 +108,57 @@ VantiroQM5217AudioProcessorEditor::~VantiroQM5217AudioProcessorEditor()
     setLookAndFeel (nullptr);
 }
 
-void VantiroQM5217AudioProcessorEditor::setUpKnob (DravonKnob& knob, int parameterIndex, double doubleClickValue, bool popup)
+void VantiroQM5217AudioProcessorEditor::bindParameters()
 {
-    knob.setValue (processor.getParameter (parameterIndex), juce::dontSendNotification);
-    knob.setDoubleClickReturnValue (true, doubleClickValue);
-    if (popup)
-        knob.setPopupDisplayEnabled (true, true, this);
-    knob.addListener (this);
+    using Binding = ParameterBinding;
+    constexpr auto withValueBubble = true;
+
+    // Only the rate knobs show their value: a frequency or a note division says more than a position.
+    bindings = {
+        Binding::toggle (*bypassButton_, params::onBypass),
+        Binding::toggle (*stereoSpreadButton_, params::stereo),
+        Binding::toggle (*syncButton_, params::sync),
+        Binding::lever (*typeKnob_, params::tremoloType),
+        Binding::shortcut (*type1ShortcutButton_, params::tremoloType, 0.0),
+        Binding::shortcut (*type2ShortcutButton_, params::tremoloType, 0.5),
+        Binding::shortcut (*type3ShortcutButton_, params::tremoloType, 1.0),
+        Binding::knob (*rateKnob_, params::rate, 0.5, withValueBubble),
+        Binding::knob (*rateSyncKnob_, params::rateSync, 0.0, withValueBubble),
+        Binding::knob (*shapeKnob_, params::shape, 0.5),
+        Binding::knob (*depthKnob_, params::depth, 0.5),
+        Binding::knob (*levelKnob_, params::level, 0.5),
+    };
+
+    for (const auto& binding : bindings)
+        listenTo (binding);
+}
+
+void VantiroQM5217AudioProcessorEditor::listenTo (const ParameterBinding& binding)
+{
+    if (binding.button != nullptr)
+    {
+        binding.button->addListener (this);
+        return;
+    }
+
+    if (binding.kind == ParameterBinding::Kind::knob)
+    {
+        binding.slider->setDoubleClickReturnValue (true, binding.value);
+
+        if (binding.showsValue)
+            binding.slider->setPopupDisplayEnabled (true, true, this);
+    }
+
+    binding.slider->addListener (this);
+}
+
+const ParameterBinding* VantiroQM5217AudioProcessorEditor::bindingOf (const juce::Component* control) const noexcept
+{
+    for (const auto& binding : bindings)
+        if (binding.isBoundTo (control))
+            return &binding;
+
+    return nullptr;
 }
 
 void VantiroQM5217AudioProcessorEditor::paint (juce::Graphics& g)
@@ -221,51 +258,48 @@ void VantiroQM5217AudioProcessorEditor::setParameterFromUser (int index, float v
     parameter->endChangeGesture();
 }
 
-int VantiroQM5217AudioProcessorEditor::parameterIndexOf (const juce::Slider* slider) const
-{
-    if (slider == typeKnob_.get()) return params::tremoloType;
-    if (slider == rateKnob_.get()) return params::rate;
-    if (slider == rateSyncKnob_.get()) return params::rateSync;
-    if (slider == shapeKnob_.get()) return params::shape;
-    if (slider == depthKnob_.get()) return params::depth;
-    if (slider == levelKnob_.get()) return params::level;
-    return -1;
-}
-
 void VantiroQM5217AudioProcessorEditor::sliderDragStarted (juce::Slider* slider)
 {
-    if (const auto index = parameterIndexOf (slider); index >= 0)
+    if (const auto* binding = bindingOf (slider))
     {
         sliderBeingDragged = slider;
-        processor.getParameters()[index]->beginChangeGesture();
+        processor.getParameters()[binding->parameter]->beginChangeGesture();
     }
 }
 
 void VantiroQM5217AudioProcessorEditor::sliderDragEnded (juce::Slider* slider)
 {
-    if (const auto index = parameterIndexOf (slider); index >= 0)
+    if (const auto* binding = bindingOf (slider))
     {
         sliderBeingDragged = nullptr;
-        processor.getParameters()[index]->endChangeGesture();
+        processor.getParameters()[binding->parameter]->endChangeGesture();
     }
 }
 
 void VantiroQM5217AudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
 {
-    const auto index = parameterIndexOf (slider);
-    if (index < 0)
+    const auto* binding = bindingOf (slider);
+    if (binding == nullptr)
         return;
 
     // Drags are inside a gesture already; a double-click or a wheel step is a gesture of its own.
     if (slider == sliderBeingDragged)
-        processor.setParameterNotifyingHost (index, (float) slider->getValue());
+        processor.setParameterNotifyingHost (binding->parameter, (float) slider->getValue());
     else
-        setParameterFromUser (index, (float) slider->getValue());
+        setParameterFromUser (binding->parameter, (float) slider->getValue());
 }
 
 void VantiroQM5217AudioProcessorEditor::buttonClicked (juce::Button* button)
 {
-    const auto onOff = [button] { return button->getToggleState() ? 1.0f : 0.0f; };
+    if (const auto* binding = bindingOf (button))
+    {
+        setParameterFromUser (binding->parameter, binding->valueForClick());
+
+        if (binding->parameter == params::sync)
+            updateRateKnobVisibility();
+
+        return;
+    }
 
     if (button == fileButton_.get())
     {
@@ -295,31 +329,6 @@ void VantiroQM5217AudioProcessorEditor::buttonClicked (juce::Button* button)
             processor.copyChannel (1, 0);
         else
             processor.copyChannel (0, 1);
-    }
-    else if (button == bypassButton_.get())
-    {
-        setParameterFromUser (params::onBypass, onOff());
-    }
-    else if (button == stereoSpreadButton_.get())
-    {
-        setParameterFromUser (params::stereo, onOff());
-    }
-    else if (button == syncButton_.get())
-    {
-        setParameterFromUser (params::sync, onOff());
-        updateRateKnobVisibility();
-    }
-    else if (button == type1ShortcutButton_.get())
-    {
-        setParameterFromUser (params::tremoloType, 0.0f);
-    }
-    else if (button == type2ShortcutButton_.get())
-    {
-        setParameterFromUser (params::tremoloType, 0.5f);
-    }
-    else if (button == type3ShortcutButton_.get())
-    {
-        setParameterFromUser (params::tremoloType, 1.0f);
     }
 }
 
@@ -365,18 +374,10 @@ void VantiroQM5217AudioProcessorEditor::timerCallback()
 
 void VantiroQM5217AudioProcessorEditor::refreshControls()
 {
-    const auto value = [this] (int index) { return (double) processor.getParameter (index); };
+    for (const auto& binding : bindings)
+        binding.showValue (processor.getParameter (binding.parameter));
 
-    bypassButton_->setToggleState (value (params::onBypass) > 0.0, juce::dontSendNotification);
-    typeKnob_->setValue (value (params::tremoloType), juce::dontSendNotification);
-    rateKnob_->setValue (value (params::rate), juce::dontSendNotification);
-    rateSyncKnob_->setValue (value (params::rateSync), juce::dontSendNotification);
     updateRateKnobVisibility();
-    shapeKnob_->setValue (value (params::shape), juce::dontSendNotification);
-    depthKnob_->setValue (value (params::depth), juce::dontSendNotification);
-    levelKnob_->setValue (value (params::level), juce::dontSendNotification);
-    stereoSpreadButton_->setToggleState (value (params::stereo) > 0.0, juce::dontSendNotification);
-    syncButton_->setToggleState (value (params::sync) > 0.0, juce::dontSendNotification);
 }
 
 void VantiroQM5217AudioProcessorEditor::updateRateKnobVisibility()

@@ -9,6 +9,7 @@
 #include "gui/DravonSplashScreen.h"
 #include "gui/DravonVerticalSwitch2.h"
 #include "gui/EditorLayout.h"
+#include "gui/ParameterBinding.h"
 #include "presets/DravonAlertComponent.h"
 #include "presets/DravonOverwriteComponent.h"
 #include "presets/DravonPresetBrowser.h"
@@ -20,10 +21,10 @@ class VantiroQM5217AudioProcessor;
 
 /** The pedal: a fixed-size picture with the controls on it, placed by EditorLayout.
 
-    Each control is bound to one parameter. The processor never calls the editor: it raises
-    flags, and a 50 ms timer brings the controls, the A/B switch and the preset name up to date.
-    Every change a user makes is wrapped in the parameter's change gesture so hosts can record
-    touch and latch automation.
+    The parameter controls are bound to their parameters through one table (ParameterBinding).
+    The processor never calls the editor: it raises flags, and a 50 ms timer brings the
+    controls, the A/B switch and the preset name up to date. Every change a user makes is
+    wrapped in the parameter's change gesture so hosts can record touch and latch automation.
 */
 class VantiroQM5217AudioProcessorEditor : public juce::AudioProcessorEditor,
                                           private juce::Timer,
@@ -58,9 +59,10 @@ private:
 
     template <typename ComponentType>
     ComponentType& addControl (std::unique_ptr<ComponentType>& member, const juce::String& name, EditorLayout::Box bounds);
-    void setUpKnob (DravonKnob& knob, int parameterIndex, double doubleClickValue, bool popup);
+    void bindParameters();
+    void listenTo (const ParameterBinding& binding);
+    const ParameterBinding* bindingOf (const juce::Component* control) const noexcept;
     void setParameterFromUser (int index, float value);
-    int parameterIndexOf (const juce::Slider* slider) const;
     void refreshControls();
     void updateRateKnobVisibility();
     void updateCopyButtonImage();
@@ -75,6 +77,7 @@ private:
     bool presetRefreshPending = false;
     int presetRefreshCount = 0;
     juce::Slider* sliderBeingDragged = nullptr;
+    std::vector<ParameterBinding> bindings;
 
     std::unique_ptr<Dravon2StateKickButton> fileButton_, presetDecButton_, presetIncButton_;
     std::unique_ptr<DravonPresetMenu> presetMenu_;

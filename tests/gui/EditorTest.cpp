@@ -170,6 +170,57 @@ TEST_F (Editor, EveryStripFitsItsControl)
         EXPECT_EQ (control<Dravon2StateKickButton> (name).getFrameWidth(), 0) << name;
 }
 
+TEST_F (Editor, KnobsReturnToTheirDefaultOnADoubleClickAndOnlyTheRateKnobsShowTheirValue)
+{
+    struct Case
+    {
+        const char* name;
+        int parameter;
+        float doubleClickValue;
+        bool showsValue;
+    };
+
+    const Case cases[] {
+        { "rateKnob_", params::rate, 0.5f, true },
+        { "rateSyncKnob_", params::rateSync, 0.0f, true },
+        { "shapeKnob_", params::shape, 0.5f, false },
+        { "depthKnob_", params::depth, 0.5f, false },
+        { "levelKnob_", params::level, 0.5f, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& knob = control<juce::Slider> (c.name);
+        knob.setValue (0.8, juce::sendNotificationSync);
+        ASSERT_NE (processor.getParameter (c.parameter), c.doubleClickValue);
+
+        const auto centre = knob.getLocalBounds().getCentre().toFloat();
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), centre, juce::ModifierKeys::leftButtonModifier,
+                                      1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob, now, centre, now, 2, false);
+        knob.mouseDown (press);
+        EXPECT_EQ (knob.getCurrentPopupDisplay() != nullptr, c.showsValue);
+        knob.mouseUp (press);
+        knob.mouseDoubleClick (press);
+
+        EXPECT_FLOAT_EQ (processor.getParameter (c.parameter), c.doubleClickValue);
+    }
+}
+
+TEST_F (Editor, TypeCaptionsSelectTheirWaveAndTheLeverFollows)
+{
+    for (const auto& [name, value] : { std::pair { "type2ShortcutButton_", 0.5f }, std::pair { "type3ShortcutButton_", 1.0f },
+                                       std::pair { "type1ShortcutButton_", 0.0f } })
+    {
+        click (control<juce::Button> (name));
+        EXPECT_FLOAT_EQ (processor.getParameter (params::tremoloType), value) << name;
+        tick();
+        EXPECT_EQ (control<juce::Slider> ("typeKnob_").getValue(), value) << name;
+        EXPECT_FALSE (control<juce::Button> (name).getToggleState()) << name;
+    }
+}
+
 TEST_F (Editor, ControlsChangeTheirParametersAndTellTheHost)
 {
     struct Listener : juce::AudioProcessorListener
