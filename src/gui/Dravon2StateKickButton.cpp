@@ -8,24 +8,11 @@ Dravon2StateKickButton::Dravon2StateKickButton (const juce::String& componentNam
 
 void Dravon2StateKickButton::setImage (const juce::Image& strip)
 {
-    stripImage = strip;
-
-    if (stripImage.isValid())
-    {
-        frameHeight = stripImage.getHeight() / 2;
-        frameWidth = stripImage.getWidth();
-    }
-
+    filmStrip = FilmStrip (strip, 2);
     repaint();
 }
 
 void Dravon2StateKickButton::paintButton (juce::Graphics& g, bool, bool isButtonDown)
 {
-    if (! stripImage.isValid())
-        return;
-
-    const auto frame = isButtonDown ? 1 : 0;
-
-    g.drawImage (stripImage, 0, 0, getWidth(), getHeight(),
-                 0, frame * frameHeight, frameWidth, frameHeight);
+    filmStrip.drawFrame (g, isButtonDown ? 1 : 0, getLocalBounds());
 }

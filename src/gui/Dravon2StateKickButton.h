@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/FilmStrip.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A momentary button drawn from a two-frame strip: frame 0 at rest, frame 1 while held.
@@ -12,16 +14,14 @@ public:
 
     void setImage (const juce::Image& strip);
 
-    [[nodiscard]] int getFrameWidth() const noexcept { return frameWidth; }
-    [[nodiscard]] int getFrameHeight() const noexcept { return frameHeight; }
+    [[nodiscard]] int getFrameWidth() const noexcept { return filmStrip.getFrameWidth(); }
+    [[nodiscard]] int getFrameHeight() const noexcept { return filmStrip.getFrameHeight(); }
 
 protected:
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
 
 private:
-    juce::Image stripImage;
-    int frameWidth = 0;
-    int frameHeight = 0;
+    FilmStrip filmStrip;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Dravon2StateKickButton)
 };

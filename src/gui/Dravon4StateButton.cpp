@@ -8,18 +8,8 @@ Dravon4StateButton::Dravon4StateButton (const juce::String& componentName)
 
 void Dravon4StateButton::setImage (const juce::Image& strip)
 {
-    stripImage = strip;
+    filmStrip = FilmStrip (strip, 4);
     repaint();
-}
-
-int Dravon4StateButton::getFrameHeight() const
-{
-    return stripImage.isValid() ? stripImage.getHeight() / 4 : 0;
-}
-
-int Dravon4StateButton::getFrameWidth() const
-{
-    return stripImage.isValid() ? stripImage.getWidth() : 0;
 }
 
 void Dravon4StateButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)
@@ -36,13 +26,10 @@ void Dravon4StateButton::paintButton (juce::Graphics& g, bool isMouseOver, bool 
 
 void Dravon4StateButton::drawFrame (juce::Graphics& g, int frame) const
 {
-    if (! stripImage.isValid())
+    if (filmStrip.isEmpty())
         return;
 
     // isEnabled() includes the parents, so a button on a disabled panel dims as well.
     g.setOpacity (isEnabled() ? 1.0f : disabledOpacity);
-
-    const auto height = getFrameHeight();
-    g.drawImage (stripImage, 0, 0, getWidth(), getHeight(),
-                 0, frame * height, getFrameWidth(), height);
+    filmStrip.drawFrame (g, frame, getLocalBounds());
 }

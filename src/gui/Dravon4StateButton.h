@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/FilmStrip.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A latching button drawn from a four-frame strip that also answers the mouse hovering over
@@ -14,10 +16,10 @@ public:
     void setImage (const juce::Image& strip);
 
     /** Height of one frame: a quarter of the strip, 0 without an image. */
-    [[nodiscard]] virtual int getFrameHeight() const;
+    [[nodiscard]] int getFrameHeight() const noexcept { return filmStrip.getFrameHeight(); }
 
     /** Width of the strip, 0 without an image. */
-    [[nodiscard]] virtual int getFrameWidth() const;
+    [[nodiscard]] int getFrameWidth() const noexcept { return filmStrip.getFrameWidth(); }
 
 protected:
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
@@ -29,7 +31,7 @@ protected:
     static constexpr float disabledOpacity = 0.4f;
 
 private:
-    juce::Image stripImage;
+    FilmStrip filmStrip;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Dravon4StateButton)
 };

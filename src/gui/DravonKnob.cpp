@@ -1,7 +1,5 @@
 #include "DravonKnob.h"
 
-#include <cmath>
-
 DravonKnob::DravonKnob (const juce::String& componentName)
     : juce::Slider (componentName)
 {
@@ -12,33 +10,11 @@ DravonKnob::DravonKnob (const juce::String& componentName)
 
 void DravonKnob::setImage (const juce::Image& strip, int frames)
 {
-    stripImage = strip;
-
-    if (stripImage.isValid())
-    {
-        numFrames = frames;
-        frameHeight = stripImage.getHeight() / frames;
-        frameWidth = stripImage.getWidth();
-    }
-    else
-    {
-        numFrames = 0;
-    }
-
+    filmStrip = FilmStrip (strip, frames);
     repaint();
 }
 
 void DravonKnob::paint (juce::Graphics& g)
 {
-    if (numFrames <= 0 || ! stripImage.isValid())
-        return;
-
-    const auto proportion = (getValue() - getMinimum()) / (getMaximum() - getMinimum());
-
-    // Rounding up means any value above the minimum already leaves the rest position, and the
-    // end frame is reached only at the very top of the range.
-    const auto frame = static_cast<int> (std::ceil (proportion * (numFrames - 1)));
-
-    g.drawImage (stripImage, 0, 0, getWidth(), getHeight(),
-                 0, frame * frameHeight, frameWidth, frameHeight);
+    filmStrip.drawFrame (g, filmStrip.frameFor (getValue(), getMinimum(), getMaximum()), getLocalBounds());
 }

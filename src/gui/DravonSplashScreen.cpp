@@ -1,18 +1,20 @@
 #include "DravonSplashScreen.h"
 
-#include "BinaryData.h"
+#include "gui/EditorLayout.h"
+#include "gui/EmbeddedImages.h"
+#include "gui/Palette.h"
 
 DravonSplashScreen::DravonSplashScreen (const juce::String& componentName)
     : juce::Component (componentName),
-      image (juce::ImageCache::getFromMemory (VantiroImages::about_325x455_png, VantiroImages::about_325x455_pngSize))
+      image (vantiro::gui::embeddedImage ("about_325x455.png"))
 {
     setSize (image.getWidth(), image.getHeight());
 
     versionLabel_ = std::make_unique<juce::Label> ("versionLabel_");
     addAndMakeVisible (*versionLabel_);
-    versionLabel_->setBounds (150, 112, 100, 16);
+    versionLabel_->setBounds (EditorLayout::versionLabel.toRectangle());
     versionLabel_->setJustificationType (juce::Justification::bottomLeft);
-    versionLabel_->setColour (juce::Label::textColourId, juce::Colour::fromRGB (211, 211, 211));
+    versionLabel_->setColour (juce::Label::textColourId, Palette::panelText);
 
     setVisible (false);
 }

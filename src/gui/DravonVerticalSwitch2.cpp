@@ -11,34 +11,19 @@ DravonVerticalSwitch2::DravonVerticalSwitch2 (const juce::String& componentName)
 
 void DravonVerticalSwitch2::setImage (const juce::Image& strip)
 {
-    stripImage = strip;
+    filmStrip = FilmStrip (strip, 3);
 
-    if (stripImage.isValid())
-    {
+    if (! filmStrip.isEmpty())
         setRange (0.0, 1.0, 0.5);
-        numFrames = 3;
-        frameHeight = stripImage.getHeight() / 3;
-        frameWidth = stripImage.getWidth();
-    }
-    else
-    {
-        numFrames = 0;
-    }
 
     repaint();
 }
 
 void DravonVerticalSwitch2::paint (juce::Graphics& g)
 {
-    if (numFrames <= 0 || ! stripImage.isValid())
-        return;
-
-    const auto proportion = (getValue() - getMinimum()) / (getMaximum() - getMinimum());
-    const auto frame = static_cast<int> (std::ceil ((numFrames - 1) * proportion));
-
     // Drawn unscaled: the lever's artwork is made for its place on the background.
-    g.drawImage (stripImage, 0, 0, frameWidth, frameHeight,
-                 0, frame * frameHeight, frameWidth, frameHeight);
+    const auto frame = filmStrip.frameFor (getValue(), getMinimum(), getMaximum());
+    filmStrip.drawFrame (g, frame, { 0, 0, filmStrip.getFrameWidth(), filmStrip.getFrameHeight() });
 }
 
 double DravonVerticalSwitch2::travelRatio() const noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/FilmStrip.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The three-position lever: a film strip of three frames (up, middle, down) drawn at its own
@@ -14,9 +16,9 @@ public:
     /** Takes the three-frame strip; a valid one also gives the slider its three positions. */
     void setImage (const juce::Image& strip);
 
-    [[nodiscard]] int getNumFrames() const noexcept { return numFrames; }
-    [[nodiscard]] int getFrameWidth() const noexcept { return frameWidth; }
-    [[nodiscard]] int getFrameHeight() const noexcept { return frameHeight; }
+    [[nodiscard]] int getNumFrames() const noexcept { return filmStrip.getNumFrames(); }
+    [[nodiscard]] int getFrameWidth() const noexcept { return filmStrip.getFrameWidth(); }
+    [[nodiscard]] int getFrameHeight() const noexcept { return filmStrip.getFrameHeight(); }
 
     void paint (juce::Graphics& g) override;
     double proportionOfLengthToValue (double proportion) override;
@@ -28,10 +30,7 @@ public:
 private:
     [[nodiscard]] double travelRatio() const noexcept;
 
-    juce::Image stripImage;
-    int numFrames = 0;
-    int frameWidth = 0;
-    int frameHeight = 0;
+    FilmStrip filmStrip;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DravonVerticalSwitch2)
 };

@@ -1,28 +1,23 @@
 #include "VantiroQM5217AudioProcessorEditor.h"
 
-#include "BinaryData.h"
 #include "engine/ParameterTable.h"
 #include "engine/PatchDocument.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "engine/PresetLibrary.h"
 #include "engine/PresetLocations.h"
 #include "engine/PresetManager.h"
+#include "gui/EmbeddedImages.h"
 
 namespace params = vantiro::parameters;
-
-namespace
-{
-juce::Image imageOf (const char* data, int size) { return juce::ImageCache::getFromMemory (data, size); }
-
-#define VANTIRO_IMAGE(name) imageOf (VantiroImages::name, VantiroImages::name##Size)
-} // namespace
+namespace layout = EditorLayout;
+using vantiro::gui::embeddedImage;
 
 template <typename ComponentType>
-ComponentType& VantiroQM5217AudioProcessorEditor::addControl (std::unique_ptr<ComponentType>& member, const juce::String& name, juce::Rectangle<int> bounds)
+ComponentType& VantiroQM5217AudioProcessorEditor::addControl (std::unique_ptr<ComponentType>& member, const juce::String& name, EditorLayout::Box bounds)
 {
     member = std::make_unique<ComponentType> (name);
     addAndMakeVisible (*member);
-    member->setBounds (bounds);
+    member->setBounds (bounds.toRectangle());
     return *member;
 }
 
@@ -32,56 +27,50 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
       presets (owner.getPresetManager())
 {
     setLookAndFeel (&editorLookAndFeel);
-    backgroundImage = VANTIRO_IMAGE (pedal_background_325x454_png);
+    backgroundImage = embeddedImage ("pedal_background_325x454.png");
     setSize (editorWidth, editorHeight);
 
-    addControl (fileButton_, "fileButton_", { 6, 3, 58, 26 }).setImage (VANTIRO_IMAGE (plate_file_58x26_2frames_png));
-    addControl (presetDecButton_, "presetDecButton_", { 263, 3, 29, 26 }).setImage (VANTIRO_IMAGE (plate_arrow_left_29x26_2frames_png));
-    addControl (presetIncButton_, "presetIncButton_", { 292, 3, 29, 26 }).setImage (VANTIRO_IMAGE (plate_arrow_right_29x26_2frames_png));
+    // Children are added in stacking order, bottom first.
+    addControl (fileButton_, "fileButton_", layout::fileButton).setImage (embeddedImage ("plate_file_58x26_2frames.png"));
+    addControl (presetDecButton_, "presetDecButton_", layout::presetDec).setImage (embeddedImage ("plate_arrow_left_29x26_2frames.png"));
+    addControl (presetIncButton_, "presetIncButton_", layout::presetInc).setImage (embeddedImage ("plate_arrow_right_29x26_2frames.png"));
 
-    auto& menu = addControl (presetMenu_, "presetMenu_", { 67, 3, 192, 26 });
+    auto& menu = addControl (presetMenu_, "presetMenu_", layout::presetMenu);
     menu.setRootFolder (presets.getFolder().getFullPathName());
     menu.setWildcard (vantiro::presets::wildcard);
     menu.setCurrentFile (processor.getPresetPath());
     menu.setColour (juce::Label::textColourId, juce::Colours::black);
     menu.addListener (this);
 
-    addControl (abButton_, "abButton_", { 92, 35, 62, 23 }).setImage (VANTIRO_IMAGE (switch_ab_62x23_2frames_png));
-    addControl (abCopyButton_, "abCopyButton_", { 163, 30, 75, 25 });
-    addControl (bypassButton_, "bypassButton_", { 222, 354, 90, 99 }).setImage (VANTIRO_IMAGE (footswitch_90x99_4frames_png));
-    addControl (stereoSpreadButton_, "stereoSpreadButton_", { 263, 62, 54, 22 }).setImage (VANTIRO_IMAGE (plate_stereo_54x22_2frames_png));
-    addControl (syncButton_, "syncButton_", { 7, 62, 54, 22 }).setImage (VANTIRO_IMAGE (plate_sync_54x22_2frames_png));
+    addControl (abButton_, "abButton_", layout::abButton).setImage (embeddedImage ("switch_ab_62x23_2frames.png"));
+    addControl (abCopyButton_, "abCopyButton_", layout::abCopy);
+    addControl (bypassButton_, "bypassButton_", layout::bypass).setImage (embeddedImage ("footswitch_90x99_4frames.png"));
+    addControl (stereoSpreadButton_, "stereoSpreadButton_", layout::stereoButton).setImage (embeddedImage ("plate_stereo_54x22_2frames.png"));
+    addControl (syncButton_, "syncButton_", layout::syncButton).setImage (embeddedImage ("plate_sync_54x22_2frames.png"));
 
-    auto& lever = addControl (typeKnob_, "typeKnob_", { 106, 137, 48, 80 });
-    lever.setImage (VANTIRO_IMAGE (lever_48x80_3frames_png));
+    auto& lever = addControl (typeKnob_, "typeKnob_", layout::typeLever);
+    lever.setImage (embeddedImage ("lever_48x80_3frames.png"));
     lever.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    lever.setValue (processor.getParameter (params::tremoloType), juce::dontSendNotification);
-    lever.travelPixels = 45.0;
-    lever.addListener (this);
+    lever.travelPixels = layout::leverTravel;
 
-    addControl (type1ShortcutButton_, "type1ShortcutButton_", { 160, 135, 25, 10 });
-    addControl (type2ShortcutButton_, "type2ShortcutButton_", { 160, 154, 46, 10 });
-    addControl (type3ShortcutButton_, "type3ShortcutButton_", { 160, 172, 55, 10 });
+    addControl (type1ShortcutButton_, "type1ShortcutButton_", layout::type1Caption);
+    addControl (type2ShortcutButton_, "type2ShortcutButton_", layout::type2Caption);
+    addControl (type3ShortcutButton_, "type3ShortcutButton_", layout::type3Caption);
 
-    const auto knobStrip = VANTIRO_IMAGE (knob_73x72_101frames_png);
-    addControl (rateKnob_, "rateKnob_", { 14, 126, 73, 72 }).setImage (knobStrip, 101);
-    setUpKnob (*rateKnob_, params::rate, 0.5, true);
-    addControl (rateSyncKnob_, "rateSyncKnob_", { 14, 126, 73, 72 }).setImage (VANTIRO_IMAGE (knob_sync_73x72_19frames_png), 19);
-    setUpKnob (*rateSyncKnob_, params::rateSync, 0.0, true);
-    updateRateKnobVisibility();
-    addControl (shapeKnob_, "shapeKnob_", { 68, 225, 73, 72 }).setImage (knobStrip, 101);
-    setUpKnob (*shapeKnob_, params::shape, 0.5, false);
-    addControl (depthKnob_, "depthKnob_", { 180, 225, 73, 72 }).setImage (knobStrip, 101);
-    setUpKnob (*depthKnob_, params::depth, 0.5, false);
-    addControl (levelKnob_, "levelKnob_", { 237, 126, 73, 72 }).setImage (knobStrip, 101);
-    setUpKnob (*levelKnob_, params::level, 0.5, false);
+    // The free and the synced rate knob share one place; the sync switch shows one of them.
+    const auto knobStrip = embeddedImage ("knob_73x72_101frames.png");
+    addControl (rateKnob_, "rateKnob_", layout::rateKnob).setImage (knobStrip, 101);
+    addControl (rateSyncKnob_, "rateSyncKnob_", layout::rateKnob).setImage (embeddedImage ("knob_sync_73x72_19frames.png"), 19);
+    addControl (shapeKnob_, "shapeKnob_", layout::shapeKnob).setImage (knobStrip, 101);
+    addControl (depthKnob_, "depthKnob_", layout::depthKnob).setImage (knobStrip, 101);
+    addControl (levelKnob_, "levelKnob_", layout::levelKnob).setImage (knobStrip, 101);
 
-    addControl (aboutShowButton_, "aboutShowButton_", { 15, 383, 109, 58 });
+    addControl (aboutShowButton_, "aboutShowButton_", layout::logo);
+
+    bindParameters();
 
     for (auto* button : std::initializer_list<juce::Button*> { fileButton_.get(), presetDecButton_.get(), presetIncButton_.get(), abButton_.get(),
-                                                               abCopyButton_.get(), bypassButton_.get(), stereoSpreadButton_.get(), syncButton_.get(),
-                                                               type1ShortcutButton_.get(), type2ShortcutButton_.get(), type3ShortcutButton_.get(),
-                                                               aboutShowButton_.get() })
+                                                               abCopyButton_.get(), aboutShowButton_.get() })
         button->addListener (this);
 
     // The about screen and the panels cover the whole editor and stay hidden until needed.
@@ -123,13 +112,57 @@ VantiroQM5217AudioProcessorEditor::~VantiroQM5217AudioProcessorEditor()
     setLookAndFeel (nullptr);
 }
 
-void VantiroQM5217AudioProcessorEditor::setUpKnob (DravonKnob& knob, int parameterIndex, double doubleClickValue, bool popup)
+void VantiroQM5217AudioProcessorEditor::bindParameters()
 {
-    knob.setValue (processor.getParameter (parameterIndex), juce::dontSendNotification);
-    knob.setDoubleClickReturnValue (true, doubleClickValue);
-    if (popup)
-        knob.setPopupDisplayEnabled (true, true, this);
-    knob.addListener (this);
+    using Binding = ParameterBinding;
+    constexpr auto withValueBubble = true;
+
+    // Only the rate knobs show their value: a frequency or a note division says more than a position.
+    bindings = {
+        Binding::toggle (*bypassButton_, params::onBypass),
+        Binding::toggle (*stereoSpreadButton_, params::stereo),
+        Binding::toggle (*syncButton_, params::sync),
+        Binding::lever (*typeKnob_, params::tremoloType),
+        Binding::shortcut (*type1ShortcutButton_, params::tremoloType, 0.0),
+        Binding::shortcut (*type2ShortcutButton_, params::tremoloType, 0.5),
+        Binding::shortcut (*type3ShortcutButton_, params::tremoloType, 1.0),
+        Binding::knob (*rateKnob_, params::rate, 0.5, withValueBubble),
+        Binding::knob (*rateSyncKnob_, params::rateSync, 0.0, withValueBubble),
+        Binding::knob (*shapeKnob_, params::shape, 0.5),
+        Binding::knob (*depthKnob_, params::depth, 0.5),
+        Binding::knob (*levelKnob_, params::level, 0.5),
+    };
+
+    for (const auto& binding : bindings)
+        listenTo (binding);
+}
+
+void VantiroQM5217AudioProcessorEditor::listenTo (const ParameterBinding& binding)
+{
+    if (binding.button != nullptr)
+    {
+        binding.button->addListener (this);
+        return;
+    }
+
+    if (binding.kind == ParameterBinding::Kind::knob)
+    {
+        binding.slider->setDoubleClickReturnValue (true, binding.value);
+
+        if (binding.showsValue)
+            binding.slider->setPopupDisplayEnabled (true, true, this);
+    }
+
+    binding.slider->addListener (this);
+}
+
+const ParameterBinding* VantiroQM5217AudioProcessorEditor::bindingOf (const juce::Component* control) const noexcept
+{
+    for (const auto& binding : bindings)
+        if (binding.isBoundTo (control))
+            return &binding;
+
+    return nullptr;
 }
 
 void VantiroQM5217AudioProcessorEditor::paint (juce::Graphics& g)
@@ -230,51 +263,48 @@ void VantiroQM5217AudioProcessorEditor::setParameterFromUser (int index, float v
     parameter->endChangeGesture();
 }
 
-int VantiroQM5217AudioProcessorEditor::parameterIndexOf (const juce::Slider* slider) const
-{
-    if (slider == typeKnob_.get()) return params::tremoloType;
-    if (slider == rateKnob_.get()) return params::rate;
-    if (slider == rateSyncKnob_.get()) return params::rateSync;
-    if (slider == shapeKnob_.get()) return params::shape;
-    if (slider == depthKnob_.get()) return params::depth;
-    if (slider == levelKnob_.get()) return params::level;
-    return -1;
-}
-
 void VantiroQM5217AudioProcessorEditor::sliderDragStarted (juce::Slider* slider)
 {
-    if (const auto index = parameterIndexOf (slider); index >= 0)
+    if (const auto* binding = bindingOf (slider))
     {
         sliderBeingDragged = slider;
-        processor.getParameters()[index]->beginChangeGesture();
+        processor.getParameters()[binding->parameter]->beginChangeGesture();
     }
 }
 
 void VantiroQM5217AudioProcessorEditor::sliderDragEnded (juce::Slider* slider)
 {
-    if (const auto index = parameterIndexOf (slider); index >= 0)
+    if (const auto* binding = bindingOf (slider))
     {
         sliderBeingDragged = nullptr;
-        processor.getParameters()[index]->endChangeGesture();
+        processor.getParameters()[binding->parameter]->endChangeGesture();
     }
 }
 
 void VantiroQM5217AudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
 {
-    const auto index = parameterIndexOf (slider);
-    if (index < 0)
+    const auto* binding = bindingOf (slider);
+    if (binding == nullptr)
         return;
 
     // Drags are inside a gesture already; a double-click or a wheel step is a gesture of its own.
     if (slider == sliderBeingDragged)
-        processor.setParameterNotifyingHost (index, (float) slider->getValue());
+        processor.setParameterNotifyingHost (binding->parameter, (float) slider->getValue());
     else
-        setParameterFromUser (index, (float) slider->getValue());
+        setParameterFromUser (binding->parameter, (float) slider->getValue());
 }
 
 void VantiroQM5217AudioProcessorEditor::buttonClicked (juce::Button* button)
 {
-    const auto onOff = [button] { return button->getToggleState() ? 1.0f : 0.0f; };
+    if (const auto* binding = bindingOf (button))
+    {
+        setParameterFromUser (binding->parameter, binding->valueForClick());
+
+        if (binding->parameter == params::sync)
+            updateRateKnobVisibility();
+
+        return;
+    }
 
     if (button == fileButton_.get())
     {
@@ -304,31 +334,6 @@ void VantiroQM5217AudioProcessorEditor::buttonClicked (juce::Button* button)
             processor.copyChannel (1, 0);
         else
             processor.copyChannel (0, 1);
-    }
-    else if (button == bypassButton_.get())
-    {
-        setParameterFromUser (params::onBypass, onOff());
-    }
-    else if (button == stereoSpreadButton_.get())
-    {
-        setParameterFromUser (params::stereo, onOff());
-    }
-    else if (button == syncButton_.get())
-    {
-        setParameterFromUser (params::sync, onOff());
-        updateRateKnobVisibility();
-    }
-    else if (button == type1ShortcutButton_.get())
-    {
-        setParameterFromUser (params::tremoloType, 0.0f);
-    }
-    else if (button == type2ShortcutButton_.get())
-    {
-        setParameterFromUser (params::tremoloType, 0.5f);
-    }
-    else if (button == type3ShortcutButton_.get())
-    {
-        setParameterFromUser (params::tremoloType, 1.0f);
     }
 }
 
@@ -376,18 +381,10 @@ void VantiroQM5217AudioProcessorEditor::refresh (std::uint32_t changes)
 
 void VantiroQM5217AudioProcessorEditor::refreshControls()
 {
-    const auto value = [this] (int index) { return (double) processor.getParameter (index); };
+    for (const auto& binding : bindings)
+        binding.showValue (processor.getParameter (binding.parameter));
 
-    bypassButton_->setToggleState (value (params::onBypass) > 0.0, juce::dontSendNotification);
-    typeKnob_->setValue (value (params::tremoloType), juce::dontSendNotification);
-    rateKnob_->setValue (value (params::rate), juce::dontSendNotification);
-    rateSyncKnob_->setValue (value (params::rateSync), juce::dontSendNotification);
     updateRateKnobVisibility();
-    shapeKnob_->setValue (value (params::shape), juce::dontSendNotification);
-    depthKnob_->setValue (value (params::depth), juce::dontSendNotification);
-    levelKnob_->setValue (value (params::level), juce::dontSendNotification);
-    stereoSpreadButton_->setToggleState (value (params::stereo) > 0.0, juce::dontSendNotification);
-    syncButton_->setToggleState (value (params::sync) > 0.0, juce::dontSendNotification);
 }
 
 void VantiroQM5217AudioProcessorEditor::updateRateKnobVisibility()
@@ -399,8 +396,8 @@ void VantiroQM5217AudioProcessorEditor::updateRateKnobVisibility()
 
 void VantiroQM5217AudioProcessorEditor::updateCopyButtonImage()
 {
-    abCopyButton_->setImage (abButton_->getToggleState() ? VANTIRO_IMAGE (plate_copy_b_to_a_75x25_2frames_png)
-                                                         : VANTIRO_IMAGE (plate_copy_a_to_b_75x25_2frames_png));
+    abCopyButton_->setImage (embeddedImage (abButton_->getToggleState() ? "plate_copy_b_to_a_75x25_2frames.png"
+                                                                        : "plate_copy_a_to_b_75x25_2frames.png"));
 }
 
 void VantiroQM5217AudioProcessorEditor::stepPreset()

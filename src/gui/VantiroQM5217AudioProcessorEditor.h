@@ -8,6 +8,8 @@
 #include "gui/DravonModDelaySyncKnob.h"
 #include "gui/DravonSplashScreen.h"
 #include "gui/DravonVerticalSwitch2.h"
+#include "gui/EditorLayout.h"
+#include "gui/ParameterBinding.h"
 #include "presets/DravonAlertComponent.h"
 #include "presets/DravonOverwriteComponent.h"
 #include "presets/DravonPresetBrowser.h"
@@ -18,12 +20,12 @@
 class VantiroQM5217AudioProcessor;
 class PresetManager;
 
-/** The pedal: a fixed 325 × 454 picture with the controls on it.
+/** The pedal: a fixed-size picture with the controls on it, placed by EditorLayout.
 
-    Each control is bound to one parameter. The processor never calls the editor: it raises
-    flags, and a 50 ms timer brings the controls, the A/B switch and the preset name up to date.
-    Every change a user makes is wrapped in the parameter's change gesture so hosts can record
-    touch and latch automation.
+    The parameter controls are bound to their parameters through one table (ParameterBinding).
+    The processor never calls the editor: it raises flags, and a 50 ms timer brings the
+    controls, the A/B switch and the preset name up to date. Every change a user makes is
+    wrapped in the parameter's change gesture so hosts can record touch and latch automation.
 */
 class VantiroQM5217AudioProcessorEditor : public juce::AudioProcessorEditor,
                                           private juce::Timer,
@@ -32,8 +34,8 @@ class VantiroQM5217AudioProcessorEditor : public juce::AudioProcessorEditor,
                                           private juce::Label::Listener
 {
 public:
-    static constexpr int editorWidth = 325;
-    static constexpr int editorHeight = 454;
+    static constexpr int editorWidth = EditorLayout::width;
+    static constexpr int editorHeight = EditorLayout::height;
 
     explicit VantiroQM5217AudioProcessorEditor (VantiroQM5217AudioProcessor& owner);
     ~VantiroQM5217AudioProcessorEditor() override;
@@ -57,10 +59,11 @@ private:
     void labelTextChanged (juce::Label* label) override;
 
     template <typename ComponentType>
-    ComponentType& addControl (std::unique_ptr<ComponentType>& member, const juce::String& name, juce::Rectangle<int> bounds);
-    void setUpKnob (DravonKnob& knob, int parameterIndex, double doubleClickValue, bool popup);
+    ComponentType& addControl (std::unique_ptr<ComponentType>& member, const juce::String& name, EditorLayout::Box bounds);
+    void bindParameters();
+    void listenTo (const ParameterBinding& binding);
+    const ParameterBinding* bindingOf (const juce::Component* control) const noexcept;
     void setParameterFromUser (int index, float value);
-    int parameterIndexOf (const juce::Slider* slider) const;
     void refresh (std::uint32_t bankChanges);
     void refreshControls();
     void updateRateKnobVisibility();
@@ -78,6 +81,7 @@ private:
     bool presetRefreshPending = false;
     int presetRefreshCount = 0;
     juce::Slider* sliderBeingDragged = nullptr;
+    std::vector<ParameterBinding> bindings;
 
     std::unique_ptr<Dravon2StateKickButton> fileButton_, presetDecButton_, presetIncButton_;
     std::unique_ptr<DravonPresetMenu> presetMenu_;

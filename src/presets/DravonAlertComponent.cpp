@@ -2,6 +2,8 @@
 
 #include "ModalPanel.h"
 #include "PanelImages.h"
+#include "gui/EditorLayout.h"
+#include "gui/Palette.h"
 
 #include <cmath>
 
@@ -12,11 +14,11 @@ DravonAlertComponent::DravonAlertComponent (const juce::String& componentName)
 {
     backgroundImage = panels::alertBackground();
     iconImage = panels::iconImage (iconKind);
-    setSize (325, 454);
+    setSize (EditorLayout::width, EditorLayout::height);
 
     titleText_ = std::make_unique<juce::Label> ("titleText_", juce::String());
     titleText_->setJustificationType (juce::Justification::centred);
-    titleText_->setColour (juce::Label::textColourId, panels::panelTextColour);
+    titleText_->setColour (juce::Label::textColourId, Palette::panelText);
     titleText_->setFont (juce::Font (14.0f));
     // The label is only text on the art: clicks belong to the panel.
     titleText_->setInterceptsMouseClicks (false, false);

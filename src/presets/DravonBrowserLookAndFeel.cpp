@@ -1,19 +1,20 @@
 #include "DravonBrowserLookAndFeel.h"
 
-// The panel colours of the artwork (tools/artwork/Palette.h), so widgets and art agree.
-const juce::Colour DravonBrowserLookAndFeel::fieldColour { 0xff121113 };
-const juce::Colour DravonBrowserLookAndFeel::fieldOutlineColour { 0xff3a3639 };
-const juce::Colour DravonBrowserLookAndFeel::textColour { 0xffd3d3d3 };
-const juce::Colour DravonBrowserLookAndFeel::dimTextColour { 0xff8c8689 };
-const juce::Colour DravonBrowserLookAndFeel::highlightColour { 0xff8e2631 };
-const juce::Colour DravonBrowserLookAndFeel::folderColour { 0xffe9d28a };
+#include "gui/Palette.h"
 
 namespace
 {
-const juce::Colour panelColour { 0xff1b1a1c };
-const juce::Colour menuColour { 0xff201e21 };
-const juce::Colour inkColour { 0xfff3e7c9 };
-const juce::Colour pressedColour { 0xff4a0c14 };
+// The widgets wear the artwork's colours, so that fields, lists and menus belong to the panels.
+const juce::Colour& fieldColour = Palette::fieldFill;
+const juce::Colour& fieldOutlineColour = Palette::fieldOutline;
+const juce::Colour& textColour = Palette::panelText;
+const juce::Colour& dimTextColour = Palette::dimText;
+const juce::Colour& highlightColour = Palette::buttonLight;
+const juce::Colour& pressedColour = Palette::buttonDark;
+const juce::Colour& folderColour = Palette::lcdLight;
+const juce::Colour& panelColour = Palette::widgetPanel;
+const juce::Colour& menuColour = Palette::menu;
+const juce::Colour& inkColour = Palette::ink;
 
 /** The up key of the path bar: a dark key with a cream arrow, like the keys on the pedal. */
 class GoUpButton : public juce::Button
@@ -24,16 +25,15 @@ public:
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override
     {
         const auto area = getLocalBounds().toFloat().reduced (0.5f);
-        g.setColour (isButtonDown ? pressedColour : (isMouseOver ? DravonBrowserLookAndFeel::highlightColour.darker (0.4f)
-                                                                 : DravonBrowserLookAndFeel::fieldColour));
+        g.setColour (isButtonDown ? pressedColour : (isMouseOver ? highlightColour.darker (0.4f) : fieldColour));
         g.fillRoundedRectangle (area, 3.0f);
-        g.setColour (DravonBrowserLookAndFeel::fieldOutlineColour);
+        g.setColour (fieldOutlineColour);
         g.drawRoundedRectangle (area, 3.0f, 1.0f);
 
         const auto centre = area.getCentre();
         juce::Path arrow;
         arrow.addArrow ({ centre.x, centre.y + 6.0f, centre.x, centre.y - 6.0f }, 2.0f, 9.0f, 6.0f);
-        g.setColour (isEnabled() ? inkColour : DravonBrowserLookAndFeel::dimTextColour);
+        g.setColour (isEnabled() ? inkColour : dimTextColour);
         g.fillPath (arrow);
     }
 };

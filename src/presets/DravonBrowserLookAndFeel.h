@@ -13,13 +13,6 @@ public:
     DravonBrowserLookAndFeel();
     ~DravonBrowserLookAndFeel() override;
 
-    static const juce::Colour fieldColour;
-    static const juce::Colour fieldOutlineColour;
-    static const juce::Colour textColour;
-    static const juce::Colour dimTextColour;
-    static const juce::Colour highlightColour;
-    static const juce::Colour folderColour;
-
     void drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File& file, const juce::String& filename,
                              juce::Image* icon, const juce::String& fileSizeDescription, const juce::String& fileTimeDescription,
                              bool isDirectory, bool isItemSelected, int itemIndex, juce::DirectoryContentsDisplayComponent& display) override;

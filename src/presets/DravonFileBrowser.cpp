@@ -2,6 +2,8 @@
 
 #include "ModalPanel.h"
 #include "PanelImages.h"
+#include "gui/EditorLayout.h"
+#include "gui/Palette.h"
 
 namespace panels = vantiro::panels;
 
@@ -65,12 +67,12 @@ void DravonFileBrowser::buildBrowser (int flags)
                                                              "wildcard");
 
     backgroundImage = panels::browserBackground();
-    setSize (325, 454);
+    setSize (EditorLayout::width, EditorLayout::height);
     captionImage = panels::captionImage (titleKind);
 
     titleText_ = std::make_unique<juce::Label> ("titleText_", juce::String());
     titleText_->setJustificationType (juce::Justification::centred);
-    titleText_->setColour (juce::Label::textColourId, panels::panelTextColour);
+    titleText_->setColour (juce::Label::textColourId, Palette::panelText);
     titleText_->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (*titleText_);
 
@@ -78,7 +80,7 @@ void DravonFileBrowser::buildBrowser (int flags)
     addAndMakeVisible (*fileBrowser_);
     fileBrowser_->setBounds (12, 59, 300, 275);
     fileBrowser_->addListener (this);
-    fileBrowser_->setColour (juce::Label::textColourId, panels::panelTextColour);
+    fileBrowser_->setColour (juce::Label::textColourId, Palette::panelText);
     fileBrowser_->setFilenameBoxLabel ("Name:");
 
     okButton_ = std::make_unique<Dravon2StateKickButton> ("OK");
@@ -130,7 +132,7 @@ void DravonFileBrowser::showPanel()
     shownBefore = true;
 
     if (newFolderComponent_ != nullptr)
-        newFolderComponent_->setBounds (0, 0, 325, 454);
+        newFolderComponent_->setBounds (EditorLayout::editor.toRectangle());
 
     setVisible (true);
     toFront (false);

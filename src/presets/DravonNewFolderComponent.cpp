@@ -2,6 +2,8 @@
 
 #include "ModalPanel.h"
 #include "PanelImages.h"
+#include "gui/EditorLayout.h"
+#include "gui/Palette.h"
 
 namespace panels = vantiro::panels;
 
@@ -11,11 +13,11 @@ DravonNewFolderComponent::DravonNewFolderComponent (const juce::String& componen
     : juce::Component (componentName), fileBrowser (browser)
 {
     backgroundImage = panels::alertBackground();
-    setSize (325, 454);
+    setSize (EditorLayout::width, EditorLayout::height);
 
     titleText_ = std::make_unique<juce::Label> ("titleText_", prompt);
     titleText_->setJustificationType (juce::Justification::centred);
-    titleText_->setColour (juce::Label::textColourId, panels::panelTextColour);
+    titleText_->setColour (juce::Label::textColourId, Palette::panelText);
     titleText_->setFont (juce::Font (15.0f));
     titleText_->setInterceptsMouseClicks (false, false);
     addAndMakeVisible (*titleText_);
@@ -42,7 +44,7 @@ DravonNewFolderComponent::DravonNewFolderComponent (const juce::String& componen
 
     alertComponent_ = std::make_unique<DravonAlertComponent> ("alertComponent_");
     addChildComponent (*alertComponent_);
-    alertComponent_->setBounds (0, 0, 325, 454);
+    alertComponent_->setBounds (EditorLayout::editor.toRectangle());
     alertComponent_->setRestoreParentModal (true);
 }
 

@@ -10,17 +10,14 @@ namespace vantiro::panels
 /** Two-frame button strip: 3 and 4 CANCEL, 5 SAVE, 8 NEW FOLDER, 10 OVERWRITE, anything else OK. */
 juce::Image buttonImage (int kind);
 
-/** 325 x 454 icon overlay: 3 success, 4 error, anything else the warning. */
+/** Icon overlay over the whole panel: 3 success, 4 error, anything else the warning. */
 juce::Image iconImage (int kind);
 
-/** 325 x 454 caption overlay: 2 LOAD, anything else SAVE AS. */
+/** Caption overlay over the whole panel: 2 LOAD, anything else SAVE AS. */
 juce::Image captionImage (int kind);
 
 juce::Image alertBackground();
 juce::Image browserBackground();
-
-/** The light grey of every text on the panels. */
-inline const juce::Colour panelTextColour { 211, 211, 211 };
 
 /** Draws a disabled control half transparent and an enabled one opaque, as the art expects. */
 void setEnabledLook (juce::Component& component, bool shouldBeEnabled);

@@ -1,6 +1,8 @@
 // The embedded artwork: every image the editor and its panels load, with the sizes and frame
 // counts they are cut by, and the placement rules that make the pieces fit together.
 #include "BinaryData.h"
+#include "gui/EditorLayout.h"
+#include "gui/EmbeddedImages.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,6 +12,8 @@
 
 namespace
 {
+namespace layout = EditorLayout;
+
 struct Expected
 {
     int width;
@@ -52,17 +56,7 @@ const std::map<juce::String, Expected>& expectedImages()
 
 juce::Image load (const juce::String& fileName)
 {
-    for (int i = 0; i < VantiroImages::namedResourceListSize; ++i)
-    {
-        if (fileName == VantiroImages::originalFilenames[i])
-        {
-            int size = 0;
-            const auto* data = VantiroImages::getNamedResource (VantiroImages::namedResourceList[i], size);
-            return juce::ImageCache::getFromMemory (data, size);
-        }
-    }
-
-    return {};
+    return vantiro::gui::embeddedImage (fileName.toStdString());
 }
 
 juce::Image frameOf (const juce::Image& strip, int frames, int frame)
@@ -117,6 +111,10 @@ TEST (Artwork, EveryImageHasTheSizeAndFrameCountItIsCutBy)
         EXPECT_EQ (image.getHeight(), expected.frameHeight * expected.frames);
         EXPECT_TRUE (image.hasAlphaChannel());
     }
+
+    // Only file names find an image: not the generated symbol names, not a near miss.
+    for (const auto* name : { "knob_73x72_101frames_png", "knob_73x72_101frames", "knob_73x72_101frames.png ", "" })
+        EXPECT_FALSE (load (name).isValid()) << "\"" << name << "\"";
 }
 
 TEST (Artwork, BackgroundAndAboutPictureAreOpaque)
@@ -138,12 +136,12 @@ TEST (Artwork, BackgroundAndAboutPictureAreOpaque)
 TEST (Artwork, OverlaysAreTransparentOutsideTheirAreas)
 {
     const std::pair<const char*, juce::Rectangle<int>> cases[] {
-        { "panel_alert_background_325x454.png", { 0, 84, 325, 294 } },
-        { "icon_warning_325x454.png", { 141, 114, 44, 39 } },
-        { "icon_success_325x454.png", { 142, 115, 41, 41 } },
-        { "icon_error_325x454.png", { 142, 115, 41, 41 } },
-        { "panel_caption_save_as_325x454.png", { 0, 0, 325, 50 } },
-        { "panel_caption_load_325x454.png", { 0, 0, 325, 50 } },
+        { "panel_alert_background_325x454.png", { 0, 84, layout::width, 294 } },
+        { "icon_warning_325x454.png", layout::warningIcon.toRectangle() },
+        { "icon_success_325x454.png", layout::roundIcon.toRectangle() },
+        { "icon_error_325x454.png", layout::roundIcon.toRectangle() },
+        { "panel_caption_save_as_325x454.png", { 0, 0, layout::width, 50 } },
+        { "panel_caption_load_325x454.png", { 0, 0, layout::width, 50 } },
     };
 
     for (const auto& [name, area] : cases)
@@ -156,7 +154,7 @@ TEST (Artwork, OverlaysAreTransparentOutsideTheirAreas)
 
     const auto alert = load ("panel_alert_background_325x454.png");
     EXPECT_EQ (alert.getPixelAt (0, 84).getAlpha(), 255);
-    EXPECT_EQ (alert.getPixelAt (324, 377).getAlpha(), 255);
+    EXPECT_EQ (alert.getPixelAt (layout::width - 1, 377).getAlpha(), 255);
 }
 
 // The knob's pointer runs from seven o'clock (frame 0) over twelve (the middle frame) to five
@@ -231,9 +229,9 @@ TEST (Artwork, BackgroundKnobsSitExactlyUnderTheKnobBounds)
     const auto background = load ("pedal_background_325x454.png");
     const auto knob = frameOf (load ("knob_73x72_101frames.png"), 101, 50);
 
-    for (const auto& bounds : { juce::Rectangle<int> (14, 126, 73, 72), juce::Rectangle<int> (68, 225, 73, 72),
-                                juce::Rectangle<int> (180, 225, 73, 72), juce::Rectangle<int> (237, 126, 73, 72) })
+    for (const auto& box : { layout::rateKnob, layout::shapeKnob, layout::depthKnob, layout::levelKnob })
     {
+        const auto bounds = box.toRectangle();
         SCOPED_TRACE (bounds.toString());
         const auto under = background.getClippedImage (bounds).createCopy();
         auto composed = under.createCopy();
@@ -250,9 +248,9 @@ TEST (Artwork, TypeCaptionsSitInsideTheirClickAreas)
 {
     const auto background = load ("pedal_background_325x454.png");
 
-    for (const auto& area : { juce::Rectangle<int> (160, 135, 25, 10), juce::Rectangle<int> (160, 154, 46, 10),
-                              juce::Rectangle<int> (160, 172, 55, 10) })
+    for (const auto& box : { layout::type1Caption, layout::type2Caption, layout::type3Caption })
     {
+        const auto area = box.toRectangle();
         SCOPED_TRACE (area.toString());
         int inside = 0, around = 0;
 

@@ -2,6 +2,7 @@
 // show up in the controls on the next timer tick.
 #include "engine/ParameterTable.h"
 #include "core/VantiroQM5217AudioProcessor.h"
+#include "gui/EditorLayout.h"
 #include "gui/VantiroQM5217AudioProcessorEditor.h"
 #include "engine/PresetLocations.h"
 
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 
 namespace params = vantiro::parameters;
+namespace layout = EditorLayout;
 
 namespace juce
 {
@@ -94,23 +96,128 @@ protected:
 
 TEST_F (Editor, EveryControlSitsAtItsPlace)
 {
-    EXPECT_EQ (editor->getWidth(), 325);
-    EXPECT_EQ (editor->getHeight(), 454);
+    EXPECT_EQ (editor->getLocalBounds(), layout::editor.toRectangle());
 
-    const std::pair<const char*, juce::Rectangle<int>> table[] = {
-        { "fileButton_", { 6, 3, 58, 26 } },          { "presetDecButton_", { 263, 3, 29, 26 } },  { "presetIncButton_", { 292, 3, 29, 26 } },
-        { "presetMenu_", { 67, 3, 192, 26 } },        { "abButton_", { 92, 35, 62, 23 } },          { "abCopyButton_", { 163, 30, 75, 25 } },
-        { "bypassButton_", { 222, 354, 90, 99 } },    { "typeKnob_", { 106, 137, 48, 80 } },        { "rateKnob_", { 14, 126, 73, 72 } },
-        { "rateSyncKnob_", { 14, 126, 73, 72 } },     { "shapeKnob_", { 68, 225, 73, 72 } },        { "depthKnob_", { 180, 225, 73, 72 } },
-        { "levelKnob_", { 237, 126, 73, 72 } },       { "stereoSpreadButton_", { 263, 62, 54, 22 } }, { "syncButton_", { 7, 62, 54, 22 } },
-        { "type1ShortcutButton_", { 160, 135, 25, 10 } }, { "type2ShortcutButton_", { 160, 154, 46, 10 } }, { "type3ShortcutButton_", { 160, 172, 55, 10 } },
+    const std::pair<const char*, layout::Box> table[] = {
+        { "fileButton_", layout::fileButton },        { "presetDecButton_", layout::presetDec },         { "presetIncButton_", layout::presetInc },
+        { "presetMenu_", layout::presetMenu },        { "abButton_", layout::abButton },                 { "abCopyButton_", layout::abCopy },
+        { "bypassButton_", layout::bypass },          { "typeKnob_", layout::typeLever },                { "rateKnob_", layout::rateKnob },
+        { "rateSyncKnob_", layout::rateKnob },        { "shapeKnob_", layout::shapeKnob },               { "depthKnob_", layout::depthKnob },
+        { "levelKnob_", layout::levelKnob },          { "stereoSpreadButton_", layout::stereoButton },   { "syncButton_", layout::syncButton },
+        { "type1ShortcutButton_", layout::type1Caption }, { "type2ShortcutButton_", layout::type2Caption }, { "type3ShortcutButton_", layout::type3Caption },
+        { "aboutShowButton_", layout::logo },
     };
 
-    for (const auto& [name, bounds] : table)
+    for (const auto& [name, box] : table)
     {
         auto* child = editor->findControl (name);
         ASSERT_NE (child, nullptr) << name;
-        EXPECT_EQ (child->getBounds(), bounds) << name;
+        EXPECT_EQ (child->getBounds(), box.toRectangle()) << name;
+    }
+
+    // Stacking, bottom first: the controls, then the about screen and the panels over them all.
+    juce::StringArray order;
+    for (auto* child : editor->getChildren())
+        order.add (child->getName());
+
+    EXPECT_EQ (order.joinIntoString (" "), "fileButton_ presetDecButton_ presetIncButton_ presetMenu_ abButton_ abCopyButton_ bypassButton_ "
+                                           "stereoSpreadButton_ syncButton_ typeKnob_ type1ShortcutButton_ type2ShortcutButton_ "
+                                           "type3ShortcutButton_ rateKnob_ rateSyncKnob_ shapeKnob_ depthKnob_ levelKnob_ aboutShowButton_ "
+                                           "aboutContainer_ savePresetBrowser_ overwritePresetComponent_ alert_");
+}
+
+// Every strip is drawn for its control's place, so no frame is scaled: a strip the editor did
+// not find, cut into the wrong number of frames, or drawn for other bounds shows up here.
+TEST_F (Editor, EveryStripFitsItsControl)
+{
+    const auto expectFits = [] (const char* name, juce::Component& control, int frameWidth, int frameHeight)
+    {
+        EXPECT_EQ (juce::Rectangle<int> (frameWidth, frameHeight), control.getLocalBounds()) << name;
+    };
+    const auto fitsButton = [&] (const char* name)
+    {
+        auto& button = control<Dravon2StateButton> (name);
+        expectFits (name, button, button.getFrameWidth(), button.getFrameHeight());
+    };
+    const auto fitsKey = [&] (const char* name)
+    {
+        auto& key = control<Dravon2StateKickButton> (name);
+        expectFits (name, key, key.getFrameWidth(), key.getFrameHeight());
+    };
+    const auto fitsKnob = [&] (const char* name, int frames)
+    {
+        auto& knob = control<DravonKnob> (name);
+        EXPECT_EQ (knob.getNumFrames(), frames) << name;
+        expectFits (name, knob, knob.getFrameWidth(), knob.getFrameHeight());
+    };
+
+    for (const auto* name : { "abButton_", "stereoSpreadButton_", "syncButton_" })
+        fitsButton (name);
+    for (const auto* name : { "fileButton_", "presetDecButton_", "presetIncButton_", "abCopyButton_" })
+        fitsKey (name);
+    for (const auto* name : { "rateKnob_", "shapeKnob_", "depthKnob_", "levelKnob_" })
+        fitsKnob (name, 101);
+    fitsKnob ("rateSyncKnob_", 19);
+
+    auto& footswitch = control<Dravon4StateButton3PDT> ("bypassButton_");
+    expectFits ("bypassButton_", footswitch, footswitch.getFrameWidth(), footswitch.getFrameHeight());
+    auto& lever = control<DravonVerticalSwitch2> ("typeKnob_");
+    EXPECT_EQ (lever.getNumFrames(), 3);
+    expectFits ("typeKnob_", lever, lever.getFrameWidth(), lever.getFrameHeight());
+
+    // The type captions and the logo are printed on the background: their click areas draw nothing.
+    for (const auto* name : { "type1ShortcutButton_", "type2ShortcutButton_", "type3ShortcutButton_", "aboutShowButton_" })
+        EXPECT_EQ (control<Dravon2StateKickButton> (name).getFrameWidth(), 0) << name;
+}
+
+TEST_F (Editor, KnobsReturnToTheirDefaultOnADoubleClickAndOnlyTheRateKnobsShowTheirValue)
+{
+    struct Case
+    {
+        const char* name;
+        int parameter;
+        float doubleClickValue;
+        bool showsValue;
+    };
+
+    const Case cases[] {
+        { "rateKnob_", params::rate, 0.5f, true },
+        { "rateSyncKnob_", params::rateSync, 0.0f, true },
+        { "shapeKnob_", params::shape, 0.5f, false },
+        { "depthKnob_", params::depth, 0.5f, false },
+        { "levelKnob_", params::level, 0.5f, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& knob = control<juce::Slider> (c.name);
+        knob.setValue (0.8, juce::sendNotificationSync);
+        ASSERT_NE (processor.getParameter (c.parameter), c.doubleClickValue);
+
+        const auto centre = knob.getLocalBounds().getCentre().toFloat();
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), centre, juce::ModifierKeys::leftButtonModifier,
+                                      1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob, now, centre, now, 2, false);
+        knob.mouseDown (press);
+        EXPECT_EQ (knob.getCurrentPopupDisplay() != nullptr, c.showsValue);
+        knob.mouseUp (press);
+        knob.mouseDoubleClick (press);
+
+        EXPECT_FLOAT_EQ (processor.getParameter (c.parameter), c.doubleClickValue);
+    }
+}
+
+TEST_F (Editor, TypeCaptionsSelectTheirWaveAndTheLeverFollows)
+{
+    for (const auto& [name, value] : { std::pair { "type2ShortcutButton_", 0.5f }, std::pair { "type3ShortcutButton_", 1.0f },
+                                       std::pair { "type1ShortcutButton_", 0.0f } })
+    {
+        click (control<juce::Button> (name));
+        EXPECT_FLOAT_EQ (processor.getParameter (params::tremoloType), value) << name;
+        tick();
+        EXPECT_EQ (control<juce::Slider> ("typeKnob_").getValue(), value) << name;
+        EXPECT_FALSE (control<juce::Button> (name).getToggleState()) << name;
     }
 }
 

@@ -1,7 +1,6 @@
 // The controls on the pedal at 1:1, built from the real classes and the embedded art, as a
 // musician sees them. The picture is written for review; the checks make sure the pieces land
 // where the background expects them.
-#include "BinaryData.h"
 #include "FilmStripTestSupport.h"
 
 #include "gui/Dravon2StateButton.h"
@@ -11,64 +10,63 @@
 #include "gui/DravonModDelayFreq20HzMaxLog30Knob.h"
 #include "gui/DravonModDelaySyncKnob.h"
 #include "gui/DravonVerticalSwitch2.h"
+#include "gui/EditorLayout.h"
+#include "gui/EmbeddedImages.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::Image art (const char* data, int size)
-{
-    return juce::ImageCache::getFromMemory (data, size);
-}
+namespace layout = EditorLayout;
+using vantiro::gui::embeddedImage;
 
 /** The pedal face with every image-strip control at its place. */
 struct Pedal : juce::Component
 {
     explicit Pedal (bool engaged)
     {
-        background = art (VantiroImages::pedal_background_325x454_png, VantiroImages::pedal_background_325x454_pngSize);
-        setSize (325, 454);
+        background = embeddedImage ("pedal_background_325x454.png");
+        setSize (layout::width, layout::height);
 
-        const auto place = [this] (juce::Component& c, int x, int y, int w, int h)
+        const auto place = [this] (juce::Component& c, layout::Box bounds)
         {
             addAndMakeVisible (c);
-            c.setBounds (x, y, w, h);
+            c.setBounds (bounds.toRectangle());
         };
 
-        file.setImage (art (VantiroImages::plate_file_58x26_2frames_png, VantiroImages::plate_file_58x26_2frames_pngSize));
-        place (file, 6, 3, 58, 26);
-        previous.setImage (art (VantiroImages::plate_arrow_left_29x26_2frames_png, VantiroImages::plate_arrow_left_29x26_2frames_pngSize));
-        place (previous, 263, 3, 29, 26);
-        next.setImage (art (VantiroImages::plate_arrow_right_29x26_2frames_png, VantiroImages::plate_arrow_right_29x26_2frames_pngSize));
-        place (next, 292, 3, 29, 26);
-        ab.setImage (art (VantiroImages::switch_ab_62x23_2frames_png, VantiroImages::switch_ab_62x23_2frames_pngSize));
-        place (ab, 92, 35, 62, 23);
-        copy.setImage (engaged ? art (VantiroImages::plate_copy_b_to_a_75x25_2frames_png, VantiroImages::plate_copy_b_to_a_75x25_2frames_pngSize)
-                               : art (VantiroImages::plate_copy_a_to_b_75x25_2frames_png, VantiroImages::plate_copy_a_to_b_75x25_2frames_pngSize));
-        place (copy, 163, 30, 75, 25);
-        bypass.setImage (art (VantiroImages::footswitch_90x99_4frames_png, VantiroImages::footswitch_90x99_4frames_pngSize));
-        place (bypass, 222, 354, 90, 99);
-        stereo.setImage (art (VantiroImages::plate_stereo_54x22_2frames_png, VantiroImages::plate_stereo_54x22_2frames_pngSize));
-        place (stereo, 263, 62, 54, 22);
-        sync.setImage (art (VantiroImages::plate_sync_54x22_2frames_png, VantiroImages::plate_sync_54x22_2frames_pngSize));
-        place (sync, 7, 62, 54, 22);
+        file.setImage (embeddedImage ("plate_file_58x26_2frames.png"));
+        place (file, layout::fileButton);
+        previous.setImage (embeddedImage ("plate_arrow_left_29x26_2frames.png"));
+        place (previous, layout::presetDec);
+        next.setImage (embeddedImage ("plate_arrow_right_29x26_2frames.png"));
+        place (next, layout::presetInc);
+        ab.setImage (embeddedImage ("switch_ab_62x23_2frames.png"));
+        place (ab, layout::abButton);
+        copy.setImage (embeddedImage (engaged ? "plate_copy_b_to_a_75x25_2frames.png" : "plate_copy_a_to_b_75x25_2frames.png"));
+        place (copy, layout::abCopy);
+        bypass.setImage (embeddedImage ("footswitch_90x99_4frames.png"));
+        place (bypass, layout::bypass);
+        stereo.setImage (embeddedImage ("plate_stereo_54x22_2frames.png"));
+        place (stereo, layout::stereoButton);
+        sync.setImage (embeddedImage ("plate_sync_54x22_2frames.png"));
+        place (sync, layout::syncButton);
 
-        type.setImage (art (VantiroImages::lever_48x80_3frames_png, VantiroImages::lever_48x80_3frames_pngSize));
+        type.setImage (embeddedImage ("lever_48x80_3frames.png"));
         type.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        place (type, 106, 137, 48, 80);
-        type.travelPixels = 45.0;
+        place (type, layout::typeLever);
+        type.travelPixels = layout::leverTravel;
 
-        const auto knobStrip = art (VantiroImages::knob_73x72_101frames_png, VantiroImages::knob_73x72_101frames_pngSize);
+        const auto knobStrip = embeddedImage ("knob_73x72_101frames.png");
         rate.setImage (knobStrip, 101);
-        place (rate, 14, 126, 73, 72);
-        rateSync.setImage (art (VantiroImages::knob_sync_73x72_19frames_png, VantiroImages::knob_sync_73x72_19frames_pngSize), 19);
-        place (rateSync, 14, 126, 73, 72);
+        place (rate, layout::rateKnob);
+        rateSync.setImage (embeddedImage ("knob_sync_73x72_19frames.png"), 19);
+        place (rateSync, layout::rateKnob);
         shape.setImage (knobStrip, 101);
-        place (shape, 68, 225, 73, 72);
+        place (shape, layout::shapeKnob);
         depth.setImage (knobStrip, 101);
-        place (depth, 180, 225, 73, 72);
+        place (depth, layout::depthKnob);
         level.setImage (knobStrip, 101);
-        place (level, 237, 126, 73, 72);
+        place (level, layout::levelKnob);
 
         rate.setVisible (! engaged);
         rateSync.setVisible (engaged);
@@ -110,12 +108,13 @@ TEST (Screenshot, ControlsOnThePedalAtOneToOne)
     const auto offShot = FilmStripTest::snapshot (off);
     const auto onShot = FilmStripTest::snapshot (on);
 
-    juce::Image sheet (juce::Image::ARGB, 325 * 2 + 8, 454, true, juce::SoftwareImageType());
+    constexpr auto gap = 8;
+    juce::Image sheet (juce::Image::ARGB, layout::width * 2 + gap, layout::height, true, juce::SoftwareImageType());
     {
         juce::Graphics g (sheet);
         g.fillAll (juce::Colours::grey);
         g.drawImageAt (offShot, 0, 0);
-        g.drawImageAt (onShot, 333, 0);
+        g.drawImageAt (onShot, layout::width + gap, 0);
     }
 
     const auto folder = juce::File (VANTIRO_SCREENSHOT_DIR);
@@ -129,15 +128,18 @@ TEST (Screenshot, ControlsOnThePedalAtOneToOne)
     }
 
     // The lit footswitch LED and the lever in its down position show up in the picture.
-    EXPECT_GT (onShot.getPixelAt (267, 368).getRed(), 200);
-    EXPECT_LT (offShot.getPixelAt (267, 368).getRed(), 150);
-    EXPECT_NE (onShot.getPixelAt (130, 206), offShot.getPixelAt (130, 206));
+    const auto led = layout::bypass.toRectangle().getPosition() + juce::Point<int> (45, 14);
+    EXPECT_GT (onShot.getPixelAt (led.x, led.y).getRed(), 200);
+    EXPECT_LT (offShot.getPixelAt (led.x, led.y).getRed(), 150);
+    const auto leverBall = layout::typeLever.toRectangle().getPosition() + juce::Point<int> (24, 69);
+    EXPECT_NE (onShot.getPixelAt (leverBall.x, leverBall.y), offShot.getPixelAt (leverBall.x, leverBall.y));
 
     // A knob at its middle value covers the background's own knob without a seam.
     const auto& bg = off.background;
+    const auto knob = layout::shapeKnob;
     int worst = 0;
-    for (int y = 225; y < 297; ++y)
-        for (int x = 68; x < 141; ++x)
+    for (int y = knob.y; y < knob.bottom(); ++y)
+        for (int x = knob.x; x < knob.right(); ++x)
         {
             const auto p = offShot.getPixelAt (x, y), q = bg.getPixelAt (x, y);
             worst = std::max ({ worst, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),

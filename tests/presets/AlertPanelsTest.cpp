@@ -7,6 +7,7 @@
 #include "presets/DravonOverwriteComponent.h"
 #include "presets/DravonPresetMenu.h"
 #include "engine/PresetLibrary.h"
+#include "gui/EditorLayout.h"
 
 #include "BinaryData.h"
 
@@ -20,7 +21,7 @@ struct Host : juce::Component
 {
     Host()
     {
-        setSize (325, 454);
+        setSize (EditorLayout::width, EditorLayout::height);
         setVisible (true);
         addAndMakeVisible (underneath);
         underneath.setBounds (10, 400, 50, 20);
@@ -126,7 +127,7 @@ TEST (AlertPanel, BorrowsTheParentsModalStateOnlyWhenAskedAndGivesItBack)
         Host host;
         DravonAlertComponent alert ("alertComponent_");
         host.addChildComponent (alert);
-        alert.setBounds (0, 0, 325, 454);
+        alert.setBounds (EditorLayout::editor.toRectangle());
         alert.setRestoreParentModal (restore);
 
         host.enterModalState (false);
@@ -321,7 +322,7 @@ protected:
         browser->setBounds (12, 59, 300, 275);
         panel = std::make_unique<DravonNewFolderComponent> ("newFolderComponent_", browser.get(), "Please enter the name of the new folder:");
         host.addChildComponent (*panel);
-        panel->setBounds (0, 0, 325, 454);
+        panel->setBounds (EditorLayout::editor.toRectangle());
         panel->setRestoreParentModal (true);
 
         host.enterModalState (false);

@@ -7,8 +7,8 @@
 #include "presets/DravonPresetBrowser.h"
 #include "presets/DravonPresetMenu.h"
 #include "engine/PresetLibrary.h"
-
-#include "BinaryData.h"
+#include "gui/EditorLayout.h"
+#include "gui/EmbeddedImages.h"
 
 #include <unistd.h>
 
@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ScratchHome::SetUp();
-        editor.setSize (325, 454);
+        editor.setSize (EditorLayout::width, EditorLayout::height);
         editor.setVisible (true);
 
         menu.setRootFolder (root.getFullPathName());
@@ -34,11 +34,11 @@ protected:
         browser = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", root, vantiro::presets::wildcard, &processor.getPresetManager());
         browser->setRestoreParentModal (false);
         editor.addChildComponent (*browser);
-        browser->setBounds (0, 0, 325, 454);
+        browser->setBounds (EditorLayout::editor.toRectangle());
 
         alert.setRestoreParentModal (false);
         editor.addChildComponent (alert);
-        alert.setBounds (0, 0, 325, 454);
+        alert.setBounds (EditorLayout::editor.toRectangle());
         // As the editor wires them.
         processor.getPresetManager().onProblem = [this] (const juce::String& problem) { alert.showProblem (problem); };
 
@@ -502,13 +502,11 @@ TEST_F (SaveBrowser, Screenshots)
     {
         void paint (juce::Graphics& g) override
         {
-            g.drawImageAt (juce::ImageCache::getFromMemory (VantiroImages::pedal_background_325x454_png,
-                                                            VantiroImages::pedal_background_325x454_pngSize),
-                           0, 0);
+            g.drawImageAt (vantiro::gui::embeddedImage ("pedal_background_325x454.png"), 0, 0);
         }
     } pedal;
 
-    pedal.setSize (325, 454);
+    pedal.setSize (EditorLayout::width, EditorLayout::height);
     pedal.setVisible (true);
     editor.removeChildComponent (browser.get());
     editor.removeChildComponent (&alert);

@@ -1,6 +1,6 @@
 #include "Canvas.h"
 
-#include "Palette.h"
+#include "gui/Palette.h"
 
 #include <cmath>
 #include <cstring>

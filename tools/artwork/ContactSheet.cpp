@@ -1,16 +1,22 @@
 #include "ContactSheet.h"
 
 #include "Canvas.h"
-#include "Layout.h"
+#include "gui/EditorLayout.h"
+#include "gui/FilmStrip.h"
+#include "gui/Palette.h"
 
 namespace ContactSheet
 {
 namespace
 {
+// Pictures stand side by side, 10 pixels apart; a sheet is as tall as the about picture.
+constexpr int pitch = EditorLayout::width + 10;
+constexpr int sheetHeight = EditorLayout::height + 1;
+
+// Frames are drawn as the controls draw them.
 void drawFrame (juce::Graphics& g, const juce::Image& strip, int frames, int frame, juce::Rectangle<int> at)
 {
-    const auto h = strip.getHeight() / frames;
-    g.drawImage (strip, at.getX(), at.getY(), at.getWidth(), at.getHeight(), 0, frame * h, strip.getWidth(), h);
+    FilmStrip (strip, frames).drawFrame (g, frame, at);
 }
 
 void drawPedal (juce::Graphics& g, const Lookup& image, int x, bool engaged)
@@ -20,41 +26,41 @@ void drawPedal (juce::Graphics& g, const Lookup& image, int x, bool engaged)
     g.drawImageAt (image ("pedal_background_325x454.png"), 0, 0);
 
     const auto s = engaged ? 1 : 0;
-    drawFrame (g, image ("plate_file_58x26_2frames.png"), 2, 0, Layout::fileButton);
-    drawFrame (g, image ("plate_arrow_left_29x26_2frames.png"), 2, 0, Layout::presetDec);
-    drawFrame (g, image ("plate_arrow_right_29x26_2frames.png"), 2, s, Layout::presetInc);
-    drawFrame (g, image ("switch_ab_62x23_2frames.png"), 2, s, Layout::abButton);
-    drawFrame (g, image (engaged ? "plate_copy_b_to_a_75x25_2frames.png" : "plate_copy_a_to_b_75x25_2frames.png"), 2, 0, Layout::abCopy);
-    drawFrame (g, image ("footswitch_90x99_4frames.png"), 4, engaged ? 2 : 0, Layout::bypass);
-    drawFrame (g, image ("plate_stereo_54x22_2frames.png"), 2, s, Layout::stereoButton);
-    drawFrame (g, image ("plate_sync_54x22_2frames.png"), 2, s, Layout::syncButton);
+    drawFrame (g, image ("plate_file_58x26_2frames.png"), 2, 0, EditorLayout::fileButton.toRectangle());
+    drawFrame (g, image ("plate_arrow_left_29x26_2frames.png"), 2, 0, EditorLayout::presetDec.toRectangle());
+    drawFrame (g, image ("plate_arrow_right_29x26_2frames.png"), 2, s, EditorLayout::presetInc.toRectangle());
+    drawFrame (g, image ("switch_ab_62x23_2frames.png"), 2, s, EditorLayout::abButton.toRectangle());
+    drawFrame (g, image (engaged ? "plate_copy_b_to_a_75x25_2frames.png" : "plate_copy_a_to_b_75x25_2frames.png"), 2, 0, EditorLayout::abCopy.toRectangle());
+    drawFrame (g, image ("footswitch_90x99_4frames.png"), 4, engaged ? 2 : 0, EditorLayout::bypass.toRectangle());
+    drawFrame (g, image ("plate_stereo_54x22_2frames.png"), 2, s, EditorLayout::stereoButton.toRectangle());
+    drawFrame (g, image ("plate_sync_54x22_2frames.png"), 2, s, EditorLayout::syncButton.toRectangle());
 
     const auto lever = image ("lever_48x80_3frames.png");
-    drawFrame (g, lever, 3, engaged ? 2 : 0, Layout::typeSwitch.withSize (48, 80));
+    drawFrame (g, lever, 3, engaged ? 2 : 0, EditorLayout::typeLever.toRectangle());
 
     const auto knob = image ("knob_73x72_101frames.png");
     if (engaged)
-        drawFrame (g, image ("knob_sync_73x72_19frames.png"), 19, 11, Layout::rateKnob);
+        drawFrame (g, image ("knob_sync_73x72_19frames.png"), 19, 11, EditorLayout::rateKnob.toRectangle());
     else
-        drawFrame (g, knob, 101, 35, Layout::rateKnob);
-    drawFrame (g, knob, 101, engaged ? 100 : 50, Layout::shapeKnob);
-    drawFrame (g, knob, 101, engaged ? 0 : 80, Layout::depthKnob);
-    drawFrame (g, knob, 101, engaged ? 62 : 50, Layout::levelKnob);
+        drawFrame (g, knob, 101, 35, EditorLayout::rateKnob.toRectangle());
+    drawFrame (g, knob, 101, engaged ? 100 : 50, EditorLayout::shapeKnob.toRectangle());
+    drawFrame (g, knob, 101, engaged ? 0 : 80, EditorLayout::depthKnob.toRectangle());
+    drawFrame (g, knob, 101, engaged ? 62 : 50, EditorLayout::levelKnob.toRectangle());
 
     // The preset name as the editor's label shows it (default sans, black).
     g.setColour (juce::Colours::black);
     g.setFont (juce::Font (15.0f));
-    g.drawText (engaged ? "Slow Swell *" : "Init", Layout::presetMenu.reduced (4, 0), juce::Justification::centredLeft, false);
+    g.drawText (engaged ? "Slow Swell *" : "Init", EditorLayout::presetMenu.toRectangle().reduced (4, 0), juce::Justification::centredLeft, false);
 }
 } // namespace
 
 juce::Image pedal (const Lookup& image)
 {
-    juce::Image sheet (juce::Image::ARGB, 325 * 2 + 10, 455, true, juce::SoftwareImageType());
+    juce::Image sheet (juce::Image::ARGB, pitch + EditorLayout::width, sheetHeight, true, juce::SoftwareImageType());
     juce::Graphics g (sheet);
     g.fillAll (juce::Colour (0xff808080));
     drawPedal (g, image, 0, false);
-    drawPedal (g, image, 335, true);
+    drawPedal (g, image, pitch, true);
     return sheet;
 }
 
@@ -119,7 +125,7 @@ juce::Image strips (const Lookup& image)
 
 juce::Image panels (const Lookup& image)
 {
-    juce::Image sheet (juce::Image::ARGB, 335 * 5, 455, true, juce::SoftwareImageType());
+    juce::Image sheet (juce::Image::ARGB, pitch * 5, sheetHeight, true, juce::SoftwareImageType());
     juce::Graphics g (sheet);
     g.fillAll (juce::Colour (0xff808080));
 
@@ -132,7 +138,7 @@ juce::Image panels (const Lookup& image)
 
     // Alerts over the pedal, as they appear.
     const std::pair<const char*, int> alerts[] { { "icon_warning_325x454.png", 2 }, { "icon_error_325x454.png", 1 }, { "icon_success_325x454.png", 1 } };
-    int x = 335;
+    int x = pitch;
     for (const auto& [icon, buttons] : alerts)
     {
         juce::Graphics::ScopedSaveState save (g);
@@ -140,7 +146,7 @@ juce::Image panels (const Lookup& image)
         g.drawImageAt (image ("pedal_background_325x454.png"), 0, 0);
         g.drawImageAt (image ("panel_alert_background_325x454.png"), 0, 0);
         g.drawImageAt (image (icon), 0, 12);
-        g.setColour (juce::Colour (211, 211, 211));
+        g.setColour (Palette::panelText);
         g.setFont (15.0f);
         g.drawFittedText (buttons == 2 ? "Are you sure you want to overwrite this preset?\n\n\"Slow Swell.dqmp\""
                                        : "User manual on: \"/home/user/Documents/...\" is not available.",
@@ -154,15 +160,15 @@ juce::Image panels (const Lookup& image)
         {
             drawFrame (g, image ("button_ok_132x51_2frames.png"), 2, 0, { 97, 307, 132, 51 });
         }
-        x += 335;
+        x += pitch;
     }
 
     // About screen with its version label.
-    const auto ax = 335 * 4;
+    const auto ax = pitch * 4;
     g.drawImageAt (image ("about_325x455.png"), ax, 0);
-    g.setColour (juce::Colour (211, 211, 211));
+    g.setColour (Palette::panelText);
     g.setFont (15.0f);
-    g.drawText ("1.0.1 (64bit)", Layout::versionLabel.translated (ax, 0), juce::Justification::bottomLeft, false);
+    g.drawText ("1.0.1 (64bit)", EditorLayout::versionLabel.toRectangle().translated (ax, 0), juce::Justification::bottomLeft, false);
     return sheet;
 }
 } // namespace ContactSheet

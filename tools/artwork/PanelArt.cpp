@@ -1,8 +1,8 @@
 #include "PanelArt.h"
 
 #include "Canvas.h"
-#include "Layout.h"
-#include "Palette.h"
+#include "gui/EditorLayout.h"
+#include "gui/Palette.h"
 
 namespace PanelArt
 {
@@ -13,8 +13,10 @@ using juce::ColourGradient;
 using juce::Graphics;
 using juce::Rectangle;
 
-constexpr int panelWidth = 325;
-constexpr int panelHeight = 454;
+// The panels cover the whole editor; the about picture is one row taller.
+constexpr int panelWidth = EditorLayout::width;
+constexpr int panelHeight = EditorLayout::height;
+constexpr int aboutHeight = panelHeight + 1;
 
 void fillPanel (Graphics& g, Rectangle<float> area)
 {
@@ -46,7 +48,7 @@ void rule (Graphics& g, float y, float x0, float x1)
 void drawAbout (Graphics& g)
 {
     const auto w = static_cast<float> (panelWidth);
-    const auto h = 455.0f;
+    const auto h = static_cast<float> (aboutHeight);
     fillPanel (g, { 0.0f, 0.0f, w, h });
 
     // An enamel band across the top carries the names.
@@ -65,7 +67,7 @@ void drawAbout (Graphics& g)
     Canvas::printText (g, "QM5217  TREMOLO", { 0.0f, 70.0f, w, 16.0f }, Canvas::sansBold (11.0f, 0.3f), juce::Justification::centred, Palette::ink);
 
     // The version row: the caption here, the number from the label at its right.
-    const auto version = Layout::versionLabel.toFloat();
+    const auto version = EditorLayout::versionLabel.toFloat();
     g.setFont (Canvas::sans (15.0f));
     g.setColour (Palette::panelText.withAlpha (0.7f));
     g.drawText ("Version", Rectangle<float> (40.0f, version.getY(), version.getX() - 46.0f, version.getHeight()),
@@ -187,7 +189,7 @@ juce::Image icon (Icon kind)
     {
         if (kind == Icon::warning)
         {
-            const auto r = Layout::warningIcon.toFloat().reduced (0.5f);
+            const auto r = EditorLayout::warningIcon.toFloat().reduced (0.5f);
             juce::Path tri;
             tri.addTriangle (r.getCentreX(), r.getY() + 1.0f, r.getRight() - 1.0f, r.getBottom() - 1.0f, r.getX() + 1.0f, r.getBottom() - 1.0f);
             const auto rounded = tri.createPathWithRoundedCorners (3.5f);
@@ -205,7 +207,7 @@ juce::Image icon (Icon kind)
             return;
         }
 
-        const auto r = Layout::roundIcon.toFloat().reduced (0.5f);
+        const auto r = EditorLayout::roundIcon.toFloat().reduced (0.5f);
         const auto base = kind == Icon::success ? Palette::success : Palette::error;
         g.setGradientFill (ColourGradient (base.brighter (0.35f), r.getX(), r.getY(), base.darker (0.35f), r.getRight(), r.getBottom(), false));
         g.fillEllipse (r);
@@ -237,6 +239,6 @@ juce::Image icon (Icon kind)
 
 juce::Image about()
 {
-    return Canvas::render (panelWidth, 455, drawAbout);
+    return Canvas::render (panelWidth, aboutHeight, drawAbout);
 }
 } // namespace PanelArt

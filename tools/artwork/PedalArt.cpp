@@ -1,8 +1,8 @@
 #include "PedalArt.h"
 
 #include "Canvas.h"
-#include "Layout.h"
-#include "Palette.h"
+#include "gui/EditorLayout.h"
+#include "gui/Palette.h"
 
 #include <cmath>
 
@@ -334,8 +334,8 @@ Path triangle (Point<float> c, float size, bool pointsRight)
 
 void drawEnclosure (Graphics& g)
 {
-    const auto w = static_cast<float> (Layout::width);
-    const auto h = static_cast<float> (Layout::height);
+    const auto w = static_cast<float> (EditorLayout::width);
+    const auto h = static_cast<float> (EditorLayout::height);
     g.fillAll (Palette::desk);
 
     const auto body = Rectangle<float> (0.0f, 0.0f, w, h).reduced (1.0f);
@@ -401,7 +401,7 @@ void drawTopStrip (Graphics& g)
 
 void drawDisplayWindow (Graphics& g)
 {
-    const auto window = Layout::presetMenu.toFloat();
+    const auto window = EditorLayout::presetMenu.toFloat();
     drawRecess (g, window.expanded (1.0f), 4.0f);
 
     const auto glass = window.reduced (1.5f, 1.5f);
@@ -492,7 +492,7 @@ void drawTypeCaption (Graphics& g, Rectangle<int> area, const juce::String& word
 
 void drawLogo (Graphics& g)
 {
-    const auto area = Layout::logo.toFloat();
+    const auto area = EditorLayout::logo.toFloat();
 
     // Maker's mark: a small crest over the name plate.
     Canvas::printText (g, "DRAVON", area.withHeight (11.0f).withTrimmedTop (1.0f), Canvas::sansBold (9.5f, 0.45f),
@@ -516,21 +516,21 @@ void drawBackground (Graphics& g)
     drawTopStrip (g);
 
     // Seats of the top-row keys.
-    for (const auto& r : { Layout::fileButton, Layout::presetDec, Layout::presetInc })
+    for (const auto& r : { EditorLayout::fileButton, EditorLayout::presetDec, EditorLayout::presetInc })
         drawRecess (g, r.toFloat().expanded (0.5f), 5.0f);
 
     drawDisplayWindow (g);
 
     // Second row: channel switch, copy key, and the two LED keys.
-    drawRecess (g, Layout::abButton.toFloat().expanded (0.5f), 6.0f);
-    drawRecess (g, Layout::abCopy.toFloat().expanded (0.5f), 5.0f);
-    drawRecess (g, Layout::syncButton.toFloat().expanded (0.5f), 5.0f);
-    drawRecess (g, Layout::stereoButton.toFloat().expanded (0.5f), 5.0f);
+    drawRecess (g, EditorLayout::abButton.toFloat().expanded (0.5f), 6.0f);
+    drawRecess (g, EditorLayout::abCopy.toFloat().expanded (0.5f), 5.0f);
+    drawRecess (g, EditorLayout::syncButton.toFloat().expanded (0.5f), 5.0f);
+    drawRecess (g, EditorLayout::stereoButton.toFloat().expanded (0.5f), 5.0f);
 
     const auto small = Canvas::sansBold (7.0f, 0.25f);
-    Canvas::printText (g, "CHANNEL", Layout::abButton.toFloat().withY (59.0f).withHeight (9.0f), small,
+    Canvas::printText (g, "CHANNEL", EditorLayout::abButton.toFloat().withY (59.0f).withHeight (9.0f), small,
                        juce::Justification::centred, Palette::ink);
-    Canvas::printText (g, "COPY", Layout::abCopy.toFloat().withY (57.0f).withHeight (9.0f), small,
+    Canvas::printText (g, "COPY", EditorLayout::abCopy.toFloat().withY (57.0f).withHeight (9.0f), small,
                        juce::Justification::centred, Palette::ink);
 
     // The model's name across the lid, between the channel row and the knobs.
@@ -552,8 +552,8 @@ void drawBackground (Graphics& g)
     // Knobs with their graduations and captions.
     const auto caption = Canvas::sansBold (10.5f, 0.2f);
     const std::pair<Rectangle<int>, const char*> knobs[] {
-        { Layout::rateKnob, "RATE" }, { Layout::levelKnob, "LEVEL" },
-        { Layout::shapeKnob, "SHAPE" }, { Layout::depthKnob, "DEPTH" }
+        { EditorLayout::rateKnob.toRectangle(), "RATE" }, { EditorLayout::levelKnob.toRectangle(), "LEVEL" },
+        { EditorLayout::shapeKnob.toRectangle(), "SHAPE" }, { EditorLayout::depthKnob.toRectangle(), "DEPTH" }
     };
 
     for (const auto& [bounds, name] : knobs)
@@ -568,7 +568,7 @@ void drawBackground (Graphics& g)
     drawWave (g, { 143.0f, 283.0f, 15.0f, 7.0f }, 4);
 
     // The type lever and its three positions.
-    const auto leverPivot = centreOf (Layout::typeSwitch);
+    const auto leverPivot = centreOf (EditorLayout::typeLever.toRectangle());
     juce::DropShadow (Colour (0x90000000), 4, { 1, 2 }).drawForPath (g, circle (leverPivot, 13.5f));
     g.setGradientFill (ColourGradient (Palette::chromeLight, leverPivot.x - 13.5f, leverPivot.y - 13.5f,
                                        Palette::chromeDark, leverPivot.x + 13.5f, leverPivot.y + 13.5f, false));
@@ -577,12 +577,12 @@ void drawBackground (Graphics& g)
     Canvas::printText (g, "TYPE", { 106.0f, 124.0f, 48.0f, 10.0f }, Canvas::sansBold (8.0f, 0.25f),
                        juce::Justification::centred, Palette::ink);
 
-    drawTypeCaption (g, Layout::type1Caption, "SINE", 0);
-    drawTypeCaption (g, Layout::type2Caption, "SQUARE", 1);
-    drawTypeCaption (g, Layout::type3Caption, "TRIANGLE", 2);
+    drawTypeCaption (g, EditorLayout::type1Caption.toRectangle(), "SINE", 0);
+    drawTypeCaption (g, EditorLayout::type2Caption.toRectangle(), "SQUARE", 1);
+    drawTypeCaption (g, EditorLayout::type3Caption.toRectangle(), "TRIANGLE", 2);
 
     // Footswitch surround.
-    drawFootswitchSeat (g, Layout::bypass.toFloat());
+    drawFootswitchSeat (g, EditorLayout::bypass.toFloat());
     Canvas::printText (g, "BYPASS", { 150.0f, 428.0f, 66.0f, 10.0f }, Canvas::sansBold (7.5f, 0.3f),
                        juce::Justification::centredRight, Palette::ink.withAlpha (0.85f));
 
@@ -602,13 +602,13 @@ float knobAngle (int frame, int frames) noexcept
 
 juce::Image background()
 {
-    return Canvas::render (Layout::width, Layout::height, drawBackground);
+    return Canvas::render (EditorLayout::width, EditorLayout::height, drawBackground);
 }
 
 juce::Image knobStrip (int frames)
 {
     std::vector<juce::Image> images;
-    const auto w = Layout::rateKnob.getWidth(), h = Layout::rateKnob.getHeight();
+    const auto w = EditorLayout::rateKnob.width, h = EditorLayout::rateKnob.height;
 
     for (int i = 0; i < frames; ++i)
         images.push_back (Canvas::render (w, h, [&] (Graphics& g)
@@ -620,7 +620,7 @@ juce::Image knobStrip (int frames)
 juce::Image leverStrip()
 {
     std::vector<juce::Image> images;
-    const auto w = Layout::typeSwitch.getWidth(), h = Layout::typeSwitch.getHeight();
+    const auto w = EditorLayout::typeLever.width, h = EditorLayout::typeLever.height;
 
     for (int i = 0; i < 3; ++i)
         images.push_back (Canvas::render (w, h, [&] (Graphics& g) { drawLever (g, { w * 0.5f, h * 0.5f }, i); }));
@@ -631,7 +631,7 @@ juce::Image leverStrip()
 juce::Image footswitchStrip()
 {
     std::vector<juce::Image> images;
-    const auto w = Layout::bypass.getWidth(), h = Layout::bypass.getHeight();
+    const auto w = EditorLayout::bypass.width, h = EditorLayout::bypass.height;
 
     // Up dark, down dark, up lit, down lit.
     for (int i = 0; i < 4; ++i)
@@ -644,7 +644,7 @@ juce::Image footswitchStrip()
 juce::Image fileStrip()
 {
     std::vector<juce::Image> images;
-    const auto w = Layout::fileButton.getWidth(), h = Layout::fileButton.getHeight();
+    const auto w = EditorLayout::fileButton.width, h = EditorLayout::fileButton.height;
 
     for (int pressed = 0; pressed < 2; ++pressed)
         images.push_back (Canvas::render (w, h, [&] (Graphics& g)
@@ -660,7 +660,7 @@ juce::Image fileStrip()
 juce::Image arrowStrip (bool pointsRight)
 {
     std::vector<juce::Image> images;
-    const auto w = Layout::presetDec.getWidth(), h = Layout::presetDec.getHeight();
+    const auto w = EditorLayout::presetDec.width, h = EditorLayout::presetDec.height;
 
     for (int pressed = 0; pressed < 2; ++pressed)
         images.push_back (Canvas::render (w, h, [&] (Graphics& g)
@@ -680,7 +680,7 @@ juce::Image arrowStrip (bool pointsRight)
 juce::Image abSwitchStrip()
 {
     std::vector<juce::Image> images;
-    const auto w = Layout::abButton.getWidth(), h = Layout::abButton.getHeight();
+    const auto w = EditorLayout::abButton.width, h = EditorLayout::abButton.height;
 
     for (int b = 0; b < 2; ++b)
         images.push_back (Canvas::render (w, h, [&] (Graphics& g)
@@ -719,7 +719,7 @@ juce::Image abSwitchStrip()
 juce::Image copyStrip (bool aToB)
 {
     std::vector<juce::Image> images;
-    const auto w = Layout::abCopy.getWidth(), h = Layout::abCopy.getHeight();
+    const auto w = EditorLayout::abCopy.width, h = EditorLayout::abCopy.height;
 
     for (int pressed = 0; pressed < 2; ++pressed)
         images.push_back (Canvas::render (w, h, [&] (Graphics& g)
@@ -747,7 +747,7 @@ juce::Image copyStrip (bool aToB)
 juce::Image ledPlateStrip (const juce::String& caption)
 {
     std::vector<juce::Image> images;
-    const auto w = Layout::syncButton.getWidth(), h = Layout::syncButton.getHeight();
+    const auto w = EditorLayout::syncButton.width, h = EditorLayout::syncButton.height;
 
     for (int lit = 0; lit < 2; ++lit)
         images.push_back (Canvas::render (w, h, [&] (Graphics& g)

@@ -5,6 +5,7 @@
 #include "ContactSheet.h"
 #include "PanelArt.h"
 #include "PedalArt.h"
+#include "gui/EditorLayout.h"
 
 #include <iostream>
 
@@ -67,12 +68,14 @@ int main (int argc, char** argv)
         const auto proofs = cwd.getChildFile (argv[3]);
         proofs.createDirectory();
         const auto lookup = [&] (const juce::String& name) { return juce::ImageFileFormat::loadFrom (images.getChildFile (name)); };
+        const juce::Rectangle<int> onePedal (0, 0, EditorLayout::width, EditorLayout::height + 1);
+        const juce::Rectangle<int> soundControls (0, 120, EditorLayout::width, 200);
         const auto ok = Canvas::writePng (ContactSheet::pedal (lookup), proofs.getChildFile ("proof_pedal.png"))
                      && Canvas::writePng (ContactSheet::strips (lookup), proofs.getChildFile ("proof_strips.png"))
                      && Canvas::writePng (ContactSheet::panels (lookup), proofs.getChildFile ("proof_panels.png"))
-                     && Canvas::writePng (ContactSheet::zoomed (ContactSheet::pedal (lookup).getClippedImage ({ 0, 0, 325, 455 }), 2),
+                     && Canvas::writePng (ContactSheet::zoomed (ContactSheet::pedal (lookup).getClippedImage (onePedal), 2),
                                           proofs.getChildFile ("proof_pedal_2x.png"))
-                     && Canvas::writePng (ContactSheet::zoomed (ContactSheet::pedal (lookup).getClippedImage ({ 0, 120, 325, 200 }), 4),
+                     && Canvas::writePng (ContactSheet::zoomed (ContactSheet::pedal (lookup).getClippedImage (soundControls), 4),
                                           proofs.getChildFile ("proof_controls_4x.png"));
         return ok ? 0 : 1;
     }

@@ -2,8 +2,10 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-/** Every colour of the artwork, in one place. Change a value here, rebuild the generator, run
-    it, and rebuild the plug-in: the whole set of images follows.
+/** Every colour of the pedal, in one place: the artwork generator paints the images with it and
+    the editor, the panels and their widgets draw their text and fields with it. Change a value
+    here, rebuild the generator, run it, and rebuild the plug-in: the images and the widgets
+    follow together.
 */
 namespace Palette
 {
@@ -54,6 +56,13 @@ inline const Colour panelRule    { 0xff8a2630 };
 inline const Colour panelText    { 0xffd3d3d3 };
 inline const Colour buttonLight  { 0xff8e2631 };
 inline const Colour buttonDark   { 0xff4a0c14 };
+
+// The toolkit's widgets on the panels (file list, path box, text fields, menus).
+inline const Colour fieldFill    { 0xff121113 };
+inline const Colour fieldOutline { 0xff3a3639 };
+inline const Colour dimText      { 0xff8c8689 };
+inline const Colour widgetPanel  { 0xff1b1a1c };
+inline const Colour menu         { 0xff201e21 };
 
 inline const Colour warning      { 0xfff2c230 };
 inline const Colour success      { 0xff9ad89a };

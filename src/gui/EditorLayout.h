@@ -1,0 +1,81 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** Where everything sits on the pedal: the editor's size and the bounds of each control.
+
+    The artwork is drawn around these rectangles (recesses, knob bodies, captions under their
+    click areas) and the editor places its controls on them, so both read them from here. The
+    panels and the about screen cover the whole editor.
+*/
+namespace EditorLayout
+{
+/** A rectangle known at compile time. */
+struct Box
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    [[nodiscard]] constexpr int right() const noexcept { return x + width; }
+    [[nodiscard]] constexpr int bottom() const noexcept { return y + height; }
+
+    [[nodiscard]] juce::Rectangle<int> toRectangle() const noexcept { return { x, y, width, height }; }
+    [[nodiscard]] juce::Rectangle<float> toFloat() const noexcept { return toRectangle().toFloat(); }
+};
+
+inline constexpr int width = 325;
+inline constexpr int height = 454;
+inline constexpr Box editor { 0, 0, width, height };
+
+// The top strip: file key, preset display and the previous / next keys.
+inline constexpr Box fileButton   { 6, 3, 58, 26 };
+inline constexpr Box presetMenu   { 67, 3, 192, 26 };
+inline constexpr Box presetDec    { 263, 3, 29, 26 };
+inline constexpr Box presetInc    { 292, 3, 29, 26 };
+
+// The channel row.
+inline constexpr Box abButton     { 92, 35, 62, 23 };
+inline constexpr Box abCopy       { 163, 30, 75, 25 };
+inline constexpr Box syncButton   { 7, 62, 54, 22 };
+inline constexpr Box stereoButton { 263, 62, 54, 22 };
+
+// The sound controls. Both rate knobs (free and synced) share one place.
+inline constexpr Box rateKnob     { 14, 126, 73, 72 };
+inline constexpr Box levelKnob    { 237, 126, 73, 72 };
+inline constexpr Box shapeKnob    { 68, 225, 73, 72 };
+inline constexpr Box depthKnob    { 180, 225, 73, 72 };
+inline constexpr Box typeLever    { 106, 137, 48, 80 };
+
+/** Pointer travel, from the top of the lever, that spans its three positions. */
+inline constexpr double leverTravel = 45.0;
+
+// The printed type captions right of the lever, each its own click area.
+inline constexpr Box type1Caption { 160, 135, 25, 10 };
+inline constexpr Box type2Caption { 160, 154, 46, 10 };
+inline constexpr Box type3Caption { 160, 172, 55, 10 };
+
+inline constexpr Box bypass       { 222, 354, 90, 99 };
+inline constexpr Box logo         { 15, 383, 109, 58 };
+
+// Alert icons: the areas each icon image may use.
+inline constexpr Box warningIcon  { 141, 114, 44, 39 };
+inline constexpr Box roundIcon    { 142, 115, 41, 41 };
+
+// Where the about screen's version label sits.
+inline constexpr Box versionLabel { 150, 112, 100, 16 };
+
+[[nodiscard]] constexpr bool isInsideEditor (Box box) noexcept
+{
+    return box.x >= 0 && box.y >= 0 && box.width > 0 && box.height > 0 && box.right() <= width && box.bottom() <= height;
+}
+
+static_assert (isInsideEditor (fileButton) && isInsideEditor (presetMenu) && isInsideEditor (presetDec) && isInsideEditor (presetInc)
+               && isInsideEditor (abButton) && isInsideEditor (abCopy) && isInsideEditor (syncButton) && isInsideEditor (stereoButton)
+               && isInsideEditor (rateKnob) && isInsideEditor (levelKnob) && isInsideEditor (shapeKnob) && isInsideEditor (depthKnob)
+               && isInsideEditor (typeLever) && isInsideEditor (type1Caption) && isInsideEditor (type2Caption)
+               && isInsideEditor (type3Caption) && isInsideEditor (bypass) && isInsideEditor (logo),
+               "every control lies on the pedal");
+static_assert (leverTravel > 0.0 && leverTravel <= typeLever.height, "the lever's travel lies within its bounds");
+} // namespace EditorLayout
