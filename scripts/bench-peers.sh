@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds our LV2 plug-in and the peer benchmark host, then prints the table of ns per frame
-# of our LV2 build against the tremolo LV2 plug-ins that Debian packages (README section
-# "Performance against other tremolos"). The peers are installed by scripts/bootstrap.sh.
+# of our LV2 build against the tremolo LV2 plug-ins that Debian packages (bench/README.md,
+# "Against other tremolos"). The peers are installed by scripts/bootstrap.sh.
 # Usage: scripts/bench-peers.sh [benchmark options]   (see: scripts/bench-peers.sh --help)
 # The build folder is build/, or $VANTIRO_BUILD_DIR.
 set -euo pipefail
