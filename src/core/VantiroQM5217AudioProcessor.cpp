@@ -151,15 +151,8 @@ void VantiroQM5217AudioProcessor::setCurrentProgram (int index)
 
 void VantiroQM5217AudioProcessor::passValuesOfActiveChannel()
 {
-    const auto program = bank.getCurrentProgram();
-    const auto channel = bank.getActiveChannel (program);
-
     for (int i = 0; i < params::numParameters; ++i)
-    {
-        const auto value = bank.getValue (program, channel, i);
-        setParameter (i, value);
-        sendParamChangeMessageToListeners (i, value);
-    }
+        setParameterNotifyingHost (i, bank.getParameter (i));
 }
 
 const juce::String VantiroQM5217AudioProcessor::getProgramName (int index)
@@ -190,10 +183,7 @@ void VantiroQM5217AudioProcessor::selectChannel (int channel)
         return;
 
     bank.setActiveChannel (channel);
-
-    for (int i = 0; i < params::numParameters; ++i)
-        setParameterNotifyingHost (i, getParameter (i));
-
+    passValuesOfActiveChannel();
     updateHostDisplay();
 }
 
