@@ -19,7 +19,7 @@ endif()
 
 juce_add_plugin (VantiroQM5217
     PRODUCT_NAME "VantiroQM5217"
-    PLUGIN_NAME "Vantiro QM5217"
+    PLUGIN_NAME "${VANTIRO_PLUGIN_NAME}"
     DESCRIPTION "VantiroQM5217"
     COMPANY_NAME "Dravon"
     COMPANY_COPYRIGHT "Copyright 2026 Dravon. GPL-3.0-or-later."
@@ -49,9 +49,10 @@ if (VANTIRO_FUZZ)
     endforeach()
 endif()
 
+# The plug-in's own layers: the processor adapter, the editor and its preset views. The engine and
+# the DSP below them, and JUCE, are libraries of their own.
 file (GLOB VANTIRO_PLUGIN_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/src/core/*.cpp"
-    "${CMAKE_SOURCE_DIR}/src/engine/*.cpp"
     "${CMAKE_SOURCE_DIR}/src/presets/*.cpp"
     "${CMAKE_SOURCE_DIR}/src/gui/*.cpp")
 
@@ -60,31 +61,16 @@ target_include_directories (VantiroQM5217 PUBLIC "${CMAKE_SOURCE_DIR}/src")
 
 target_compile_definitions (VantiroQM5217
     PUBLIC
-        ${VANTIRO_JUCE_DEFINITIONS}
         JUCE_VST3_CAN_REPLACE_VST2=1
         JUCE_FORCE_USE_LEGACY_PARAM_IDS=1
         # The VST2 effect record carries the version as major * 100 + minor * 10 + patch.
         JucePlugin_VSTChunkStructureVersion=101
         # Hosts keep this URI in their projects: never change it.
-        JucePlugin_LV2URI="urn:dravon:VantiroQM5217"
-        JUCE_USE_FLAC=1
-        JUCE_USE_OGGVORBIS=1)
+        JucePlugin_LV2URI="urn:dravon:VantiroQM5217")
 
-# Untrusted documents are read with expat, never with the toolkit's own XML parser.
-pkg_check_modules (VANTIRO_EXPAT REQUIRED IMPORTED_TARGET expat)
-
-target_link_libraries (VantiroQM5217
-    PRIVATE
-        vantiro_dsp
-        PkgConfig::VANTIRO_EXPAT
-        juce::juce_audio_utils
-        juce::juce_audio_formats
-        juce::juce_gui_extra
-        PkgConfig::VANTIRO_CODECS
-    PUBLIC
-        juce::juce_recommended_config_flags)
-
+target_link_libraries (VantiroQM5217 PUBLIC vantiro_engine vantiro_juce)
 vantiro_strict_warnings (VantiroQM5217)
+vantiro_compile_juce_for_plugin (VantiroQM5217)
 
 # The artwork: PNG files compiled in as binary data (resources/CMakeLists.txt defines the target).
 if (EXISTS "${CMAKE_SOURCE_DIR}/resources/CMakeLists.txt")
@@ -92,9 +78,6 @@ if (EXISTS "${CMAKE_SOURCE_DIR}/resources/CMakeLists.txt")
     target_link_libraries (VantiroQM5217 PRIVATE vantiro_resources)
 endif()
 
-# Tests, benchmarks and tools use the plug-in's shared code through this target: it brings the
-# include folders and definitions the JUCE modules were compiled with, without compiling them again.
+# Tests, benchmarks and tools use the plug-in's shared code through this name.
 add_library (vantiro_plugin_code INTERFACE)
 target_link_libraries (vantiro_plugin_code INTERFACE VantiroQM5217)
-target_include_directories (vantiro_plugin_code INTERFACE $<TARGET_PROPERTY:VantiroQM5217,INCLUDE_DIRECTORIES>)
-target_compile_definitions (vantiro_plugin_code INTERFACE $<TARGET_PROPERTY:VantiroQM5217,COMPILE_DEFINITIONS>)

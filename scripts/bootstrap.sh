@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running the plug-in needs.
+# Installs every Debian package that building, testing and running the plug-in needs, and the
+# packages named on the command line (scripts/bench-peers.sh names the peer benchmark's).
 # Idempotent and quiet when everything is already present; safe to run on every build.
+# Usage: scripts/bootstrap.sh [package...]
 set -euo pipefail
 
 packages=(
@@ -14,13 +16,12 @@ packages=(
     libexpat1-dev
     # plug-in format headers
     fst-dev lv2-dev
-    # tests, benchmarks and their hosts
+    # tests, benchmarks, the display the GUI tests run on, the fuzzer's compiler
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev
-    liblilv-dev lilv-utils
     # fonts for the editor's text and the generated artwork; the manual's typesetter
     fonts-dejavu-core groff
-    # peer plug-ins for the benchmark
-    calf-plugins guitarix-lv2
+    # asked for by the caller
+    "$@"
 )
 
 missing=()

@@ -142,7 +142,9 @@ TEST (Parameters, Decodings)
         EXPECT_EQ (params::syncIndexOf ((float) k / 18.0f), k) << k;
 
         if (k < 18)
+        {
             EXPECT_EQ (params::syncIndexOf (std::nextafter ((float) k / 18.0f, 1.0f)), k + 1) << k;
+        }
     }
 }
 
