@@ -16,8 +16,8 @@ packages=(
     libexpat1-dev
     # plug-in format headers
     fst-dev lv2-dev
-    # tests, benchmarks, the display the GUI tests run on, the fuzzer's compiler
-    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev
+    # tests, benchmarks, the display the GUI tests run on, the fuzzer's compiler, the formatter
+    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev clang-format
     # fonts for the editor's text and the generated artwork; the manual's typesetter
     fonts-dejavu-core groff
     # asked for by the caller
