@@ -4,6 +4,7 @@
 #include "dsp/OndrelOscSquare.h"
 #include "dsp/OndrelOscTriangle.h"
 #include "dsp/RampLength.h"
+#include "dsp/RateCurve.h"
 #include "dsp/TempoDivisions.h"
 #include "dsp/TremoloKernel.h"
 
@@ -14,9 +15,9 @@
 
 namespace
 {
-constexpr std::array<float, 8> defaultParams { 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f };
-constexpr std::array<const char*, 8> paramNames { "Bypass", "StereoMode", "Rate", "RateSync",
-                                                  "Slope", "Depth", "Level", "SyncOn" };
+constexpr std::array<float, numModuleParameters> defaultParams { 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f };
+constexpr std::array<const char*, numModuleParameters> paramNames { "Bypass", "StereoMode", "Rate", "RateSync",
+                                                                    "Slope", "Depth", "Level", "SyncOn" };
 
 /** A filter state after a block: a NaN from a NaN input must not stay in the filter for ever,
     and a state decaying towards zero is let go before it becomes denormal and slow.
@@ -36,7 +37,7 @@ OndrelTremolo<Lfo>::OndrelTremolo (const char* name)
     stereoActive = false;
     stereoReported = true;
 
-    for (int i = 0; i < numModuleParams; ++i)
+    for (int i = 0; i < numModuleParameters; ++i)
         OndrelTremolo::setParam (i, defaultParams[static_cast<std::size_t> (i)]);
 
     OndrelTremolo::clearState();
@@ -94,14 +95,14 @@ void OndrelTremolo<Lfo>::setParam (int index, float value) noexcept
 
     switch (index)
     {
-        case 0: moduleOn = value > 0.0f; break;
-        case 1: setStereoMode (value > 0.0f); break;
-        case 2: rateValue = value; break;
-        case 3: rateSyncValue = value; break;
-        case 4: slopeValue = value; lfo.setShape (value); break;
-        case 5: depthValue = value; break;
-        case 6: levelGain = value * 2.0f; levelSmoother.setTarget (value * 2.0f); break;
-        case 7: syncOn = value > 0.0f; break;
+        case moduleBypass: moduleOn = value > 0.0f; break;
+        case moduleStereoMode: setStereoMode (value > 0.0f); break;
+        case moduleRate: rateValue = value; break;
+        case moduleRateSync: rateSyncValue = value; break;
+        case moduleSlope: slopeValue = value; lfo.setShape (value); break;
+        case moduleDepth: depthValue = value; break;
+        case moduleLevel: levelGain = value * 2.0f; levelSmoother.setTarget (value * 2.0f); break;
+        case moduleSyncOn: syncOn = value > 0.0f; break;
         default: break;
     }
 }
@@ -111,12 +112,12 @@ void OndrelTremolo<Lfo>::applyParam (int index) noexcept
 {
     switch (index)
     {
-        case 0: updateFadeState(); break;
-        case 2:
-        case 3:
-        case 4:
-        case 7: updateLfoRate(); break;
-        case 6: levelSmoother.startRamp(); break;
+        case moduleBypass: updateFadeState(); break;
+        case moduleRate:
+        case moduleRateSync:
+        case moduleSlope:
+        case moduleSyncOn: updateLfoRate(); break;
+        case moduleLevel: levelSmoother.startRamp(); break;
         default: break;
     }
 }
@@ -124,13 +125,13 @@ void OndrelTremolo<Lfo>::applyParam (int index) noexcept
 template <typename Lfo>
 float OndrelTremolo<Lfo>::getDefaultParam (int index) const noexcept
 {
-    return index >= 0 && index < numModuleParams ? defaultParams[static_cast<std::size_t> (index)] : 0.0f;
+    return index >= 0 && index < numModuleParameters ? defaultParams[static_cast<std::size_t> (index)] : 0.0f;
 }
 
 template <typename Lfo>
 const char* OndrelTremolo<Lfo>::getParamName (int index) const noexcept
 {
-    return index >= 0 && index < numModuleParams ? paramNames[static_cast<std::size_t> (index)] : "";
+    return index >= 0 && index < numModuleParameters ? paramNames[static_cast<std::size_t> (index)] : "";
 }
 
 template <typename Lfo>
@@ -236,11 +237,11 @@ void OndrelTremolo<Lfo>::updateLfoRate() noexcept
     if (syncOn)
         hz = 1.0f / ((divisionLength (rateSyncValue) * 0.5f) * (60.0f / tempo));
     else
-        hz = (std::pow (5.445f, rateValue) - 1.0f) / 4.445f * 20.0f;
+        hz = RateCurve::hzForValue (rateValue);
 
     // Also catches a NaN, from a tempo of infinity for instance.
-    if (! (hz >= 0.01f))
-        hz = 0.01f;
+    if (! (hz >= RateCurve::lowestHz))
+        hz = RateCurve::lowestHz;
 
     lfo.setFrequency (hz);
     lfo.update();

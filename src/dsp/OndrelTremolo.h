@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/ModuleModel.h"
+#include "dsp/ModuleParameter.h"
 #include "dsp/OnePoleHighpass.h"
 #include "dsp/OnePoleLowpass.h"
 #include "dsp/SmoothVolume.h"
@@ -18,8 +19,9 @@ struct TremoloKernelState;
     high-pass, and the smoothed output level. Parameter 0 switches the module on and off with a
     crossfade to the dry signal.
 
-    Parameters (normalised 0...1): 0 "Bypass" (on when > 0), 1 "StereoMode", 2 "Rate",
-    3 "RateSync", 4 "Slope", 5 "Depth", 6 "Level" (gain 2 * value), 7 "SyncOn".
+    Parameters (normalised 0...1, indexed by ModuleParameter): 0 "Bypass" (on when > 0),
+    1 "StereoMode", 2 "Rate", 3 "RateSync", 4 "Slope", 5 "Depth", 6 "Level" (gain 2 * value),
+    7 "SyncOn".
 */
 template <typename Lfo>
 class OndrelTremolo : public ModuleModel
@@ -33,7 +35,7 @@ public:
         FadingOut = 3
     };
 
-    static constexpr int numModuleParams = 8;
+    static constexpr int numModuleParams = numModuleParameters;
 
     ~OndrelTremolo() override;
 
