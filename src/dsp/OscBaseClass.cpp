@@ -1,7 +1,6 @@
 #include "dsp/OscBaseClass.h"
 
 #include "dsp/RampLength.h"
-#include "dsp/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +75,6 @@ namespace
 /** values[j] = start + j * step: exact when every value is a multiple of the step's ulp within
     one binade, as in renderPhases.
 */
-VANTIRO_TARGET_CLONES
 void fillSteps (float* values, int count, float start, float step) noexcept
 {
     for (int j = 0; j < count; ++j)

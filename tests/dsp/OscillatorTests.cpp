@@ -39,6 +39,13 @@ struct AnyOsc
         if (auto* s = dynamic_cast<OndrelOscTriangle*> (osc.get())) s->renderBlock (values, n);
     }
 
+    void renderBlock (Kernel kernel, float* values, int n)
+    {
+        if (auto* s = dynamic_cast<OndrelOsc*> (osc.get())) s->renderBlock (kernel, values, n);
+        if (auto* s = dynamic_cast<OndrelOscSquare*> (osc.get())) s->renderBlock (kernel, values, n);
+        if (auto* s = dynamic_cast<OndrelOscTriangle*> (osc.get())) s->renderBlock (kernel, values, n);
+    }
+
     void start (float sampleRate, float hz, float shape)
     {
         setShape (shape);
@@ -196,39 +203,63 @@ TEST (Oscillators, BlockRenderingMatchesTheWrittenFormulas)
     const float shapes[] = { 0.0f, 0.1f, 0.37f, 0.5f, 0.8f, 1.0f };
     const float rates[] = { 0.01f, 0.7f, 5.9998f, 20.0f, 333.3f, 12345.0f };
 
+    for (const auto kernel : { Kernel::baseline, Kernel::vector })
+    {
+        for (const auto kind : { Kind::sine, Kind::square, Kind::triangle })
+        {
+            for (const float shape : shapes)
+            {
+                for (const float hz : rates)
+                {
+                    SCOPED_TRACE (testing::Message() << "kind " << int (kind) << " shape " << shape << " at " << hz << " Hz"
+                                                     << (kernel == Kernel::vector ? ", vector" : ", baseline"));
+                    AnyOsc any (kind);
+                    any.start (48000.0f, hz, shape);
+
+                    reference::Lfo ref;
+                    ref.wave = kind == Kind::sine ? reference::Wave::sine : kind == Kind::square ? reference::Wave::square : reference::Wave::triangle;
+                    ref.sampleRate = 48000.0f;
+                    ref.frequency = hz;
+                    ref.setShape (shape);
+                    ref.update();
+
+                    std::vector<float> values (1000);
+                    double worst = 0.0;
+
+                    for (int block = 0; block < 20; ++block)
+                    {
+                        const int n = block % 3 == 0 ? 1000 : 1 + block * 37;
+                        any.renderBlock (kernel, values.data(), n);
+
+                        for (int i = 0; i < n; ++i)
+                            worst = std::max (worst, (double) std::abs (values[(size_t) i] - ref.next()));
+
+                        ASSERT_EQ (any.osc->getPhase(), ref.phase);
+                    }
+
+                    EXPECT_LE (worst, kind == Kind::square ? 0.0 : 5e-7);
+                }
+            }
+        }
+    }
+}
+
+TEST (Oscillators, BaselineBlocksAreTheSampleValuesExactly)
+{
     for (const auto kind : { Kind::sine, Kind::square, Kind::triangle })
     {
-        for (const float shape : shapes)
+        for (const float shape : { 0.0f, 0.3f, 1.0f })
         {
-            for (const float hz : rates)
-            {
-                SCOPED_TRACE (testing::Message() << "kind " << int (kind) << " shape " << shape << " at " << hz << " Hz");
-                AnyOsc any (kind);
-                any.start (48000.0f, hz, shape);
+            SCOPED_TRACE (testing::Message() << "kind " << int (kind) << " shape " << shape);
+            AnyOsc single (kind), block (kind);
+            single.start (44100.0f, 7.3f, shape);
+            block.start (44100.0f, 7.3f, shape);
 
-                reference::Lfo ref;
-                ref.wave = kind == Kind::sine ? reference::Wave::sine : kind == Kind::square ? reference::Wave::square : reference::Wave::triangle;
-                ref.sampleRate = 48000.0f;
-                ref.frequency = hz;
-                ref.setShape (shape);
-                ref.update();
+            std::vector<float> values (5000);
+            block.renderBlock (Kernel::baseline, values.data(), 5000);
 
-                std::vector<float> values (1000);
-                double worst = 0.0;
-
-                for (int block = 0; block < 20; ++block)
-                {
-                    const int n = block % 3 == 0 ? 1000 : 1 + block * 37;
-                    any.renderBlock (values.data(), n);
-
-                    for (int i = 0; i < n; ++i)
-                        worst = std::max (worst, (double) std::abs (values[(size_t) i] - ref.next()));
-
-                    ASSERT_EQ (any.osc->getPhase(), ref.phase);
-                }
-
-                EXPECT_LE (worst, kind == Kind::square ? 0.0 : 5e-7);
-            }
+            for (size_t i = 0; i < values.size(); ++i)
+                ASSERT_EQ (values[i], single.osc->nextSample()) << "sample " << i;
         }
     }
 }
