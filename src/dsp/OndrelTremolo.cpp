@@ -1,16 +1,16 @@
 #include "dsp/OndrelTremolo.h"
 
+#include "dsp/Lanes.h"
 #include "dsp/OndrelOsc.h"
 #include "dsp/OndrelOscSquare.h"
 #include "dsp/OndrelOscTriangle.h"
 #include "dsp/RampLength.h"
 #include "dsp/RateCurve.h"
+#include "dsp/SampleConversions.h"
 #include "dsp/TempoDivisions.h"
-#include "dsp/TremoloKernel.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <new>
 
 namespace
@@ -19,12 +19,41 @@ constexpr std::array<float, numModuleParameters> defaultParams { 1.0f, 0.0f, 0.5
 constexpr std::array<const char*, numModuleParameters> paramNames { "Bypass", "StereoMode", "Rate", "RateSync",
                                                                     "Slope", "Depth", "Level", "SyncOn" };
 
-/** A filter state after a block: a NaN from a NaN input must not stay in the filter for ever,
-    and a state decaying towards zero is let go before it becomes denormal and slow.
+/*  The modulation, between the stages: mono samples, or stereo blocks as interleaved frames
+    (left, right, left, right...), the form the stages take them in.
 */
-inline double settledState (double s) noexcept
+
+/** The tremolo's gain from the smoothed LFO value m: 1 - depth + depth * m. */
+inline double modulationGain (double m, double depth) noexcept
 {
-    return std::abs (s) >= 1.0e-30 && std::isfinite (s) ? s : 0.0;
+    return m * depth + (1.0 - depth);
+}
+
+/** samples[i] *= the gain of lfo[i]. */
+void modulate (Kernel kernel, const double* lfo, double depth, double* samples, int numSamples) noexcept
+{
+    lanes::runIn (kernel, [=] (auto) VANTIRO_INLINE_BODY
+    {
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] *= modulationGain (lfo[i], depth);
+    });
+}
+
+/** The same for stereo frames, the right channel with the inverted LFO (1 - m) when asked. */
+void modulate (Kernel kernel, const double* lfo, double depth, bool invertRight, double* frames, int numFrames) noexcept
+{
+    // 1 - m as -1 * m + 1, without a branch in the loop.
+    const double sign = invertRight ? -1.0 : 1.0;
+    const double offset = invertRight ? 1.0 : 0.0;
+
+    lanes::runIn (kernel, [=] (auto) VANTIRO_INLINE_BODY
+    {
+        for (int i = 0; i < numFrames; ++i)
+        {
+            frames[2 * i] *= modulationGain (lfo[i], depth);
+            frames[2 * i + 1] *= modulationGain (lfo[i] * sign + offset, depth);
+        }
+    });
 }
 } // namespace
 
@@ -282,28 +311,17 @@ void OndrelTremolo<Lfo>::followTempo() noexcept
 template <typename Lfo>
 void OndrelTremolo<Lfo>::processStereo (float* left, float* right, int numSamples) noexcept
 {
-    growIfNeeded (numSamples);
-    followTempo();
-
-    switch (fadeState)
-    {
-        case Active:
-            processBlockCore (left, right, numSamples);
-            break;
-
-        case FadingIn:
-        case FadingOut:
-            processFading (left, right, numSamples);
-            break;
-
-        case Bypassed:
-        default:
-            break;
-    }
+    process (kernelForThisProcessor(), left, right, numSamples);
 }
 
 template <typename Lfo>
 void OndrelTremolo<Lfo>::processMono (float* samples, int numSamples) noexcept
+{
+    process (kernelForThisProcessor(), samples, nullptr, numSamples);
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::process (Kernel kernel, float* left, float* right, int numSamples) noexcept
 {
     growIfNeeded (numSamples);
     followTempo();
@@ -311,12 +329,12 @@ void OndrelTremolo<Lfo>::processMono (float* samples, int numSamples) noexcept
     switch (fadeState)
     {
         case Active:
-            processBlockCore (samples, numSamples);
+            processBlockCore (kernel, left, right, numSamples);
             break;
 
         case FadingIn:
         case FadingOut:
-            processFading (samples, nullptr, numSamples);
+            processFading (kernel, left, right, numSamples);
             break;
 
         case Bypassed:
@@ -326,14 +344,14 @@ void OndrelTremolo<Lfo>::processMono (float* samples, int numSamples) noexcept
 }
 
 template <typename Lfo>
-void OndrelTremolo<Lfo>::processFading (float* left, float* right, int numSamples) noexcept
+void OndrelTremolo<Lfo>::processFading (Kernel kernel, float* left, float* right, int numSamples) noexcept
 {
     if (numSamples <= 0)
         return;
 
     if (numSamples <= maxBlockSize)
     {
-        fadePiece (left, right, fadeDryLeft.get(), fadeDryRight.get(), numSamples);
+        fadePiece (kernel, left, right, fadeDryLeft.get(), fadeDryRight.get(), numSamples);
         return;
     }
 
@@ -342,24 +360,20 @@ void OndrelTremolo<Lfo>::processFading (float* left, float* right, int numSample
     std::array<float, chunkSize> dryRight {};
 
     for (int start = 0; start < numSamples; start += chunkSize)
-        fadePiece (left + start, right != nullptr ? right + start : nullptr, dryLeft.data(), dryRight.data(),
+        fadePiece (kernel, left + start, right != nullptr ? right + start : nullptr, dryLeft.data(), dryRight.data(),
                    std::min (chunkSize, numSamples - start));
 }
 
 template <typename Lfo>
-void OndrelTremolo<Lfo>::fadePiece (float* left, float* right, float* dryLeft, float* dryRight, int numSamples) noexcept
+void OndrelTremolo<Lfo>::fadePiece (Kernel kernel, float* left, float* right, float* dryLeft, float* dryRight,
+                                    int numSamples) noexcept
 {
     std::copy (left, left + numSamples, dryLeft);
 
     if (right != nullptr)
-    {
         std::copy (right, right + numSamples, dryRight);
-        processBlockCore (left, right, numSamples);
-    }
-    else
-    {
-        processBlockCore (left, numSamples);
-    }
+
+    processBlockCore (kernel, left, right, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -400,65 +414,55 @@ void OndrelTremolo<Lfo>::fadePiece (float* left, float* right, float* dryLeft, f
 }
 
 template <typename Lfo>
-void OndrelTremolo<Lfo>::storeFilterStates (const TremoloKernelState& state) noexcept
+void OndrelTremolo<Lfo>::processBlockCore (Kernel kernel, float* left, float* right, int numSamples) noexcept
 {
-    lfoLowpass.setState (settledState (state.lfoState), lfoLowpass.getStateRight());
-    inputHighpass.setState (settledState (state.inputStateLeft), settledState (state.inputStateRight));
-    outputHighpass.setState (settledState (state.outputStateLeft), settledState (state.outputStateRight));
-}
-
-template <typename Lfo>
-TremoloKernelState OndrelTremolo<Lfo>::loadFilterStates (bool invertRight) const noexcept
-{
-    return { lfoLowpass.getRecursion(), inputHighpass.getRecursion(), outputHighpass.getRecursion(),
-             lfoLowpass.getStateLeft(),
-             inputHighpass.getStateLeft(), inputHighpass.getStateRight(),
-             outputHighpass.getStateLeft(), outputHighpass.getStateRight(),
-             static_cast<double> (depthValue), invertRight };
-}
-
-template <typename Lfo>
-void OndrelTremolo<Lfo>::processBlockCore (float* left, float* right, int numSamples) noexcept
-{
-    static_assert (chunkSize <= tremoloKernelMaxSamples);
-
-    auto state = loadFilterStates (stereoRequested);
-
-    alignas (64) std::array<float, chunkSize> lfoValues;
-    alignas (64) std::array<double, chunkSize> gains;
-
     for (int start = 0; start < numSamples; start += chunkSize)
-    {
-        const int length = std::min (chunkSize, numSamples - start);
-        lfo.renderBlock (lfoValues.data(), length);
-        const bool ramping = levelSmoother.advanceRamp (gains.data(), length);
+        processChunk (kernel, left + start, right != nullptr ? right + start : nullptr,
+                      std::min (chunkSize, numSamples - start));
 
-        runTremoloStereo (state, lfoValues.data(), ramping ? gains.data() : nullptr, levelSmoother.getCurrentGain(),
-                          left + start, right + start, length);
-    }
-
-    storeFilterStates (state);
+    lfoLowpass.settleState();
+    inputHighpass.settleState();
+    outputHighpass.settleState();
 }
 
 template <typename Lfo>
-void OndrelTremolo<Lfo>::processBlockCore (float* samples, int numSamples) noexcept
+void OndrelTremolo<Lfo>::processChunk (Kernel kernel, float* left, float* right, int numSamples) noexcept
 {
-    auto state = loadFilterStates (false); // mono ignores the stereo mode
-
     alignas (64) std::array<float, chunkSize> lfoValues;
-    alignas (64) std::array<double, chunkSize> gains;
+    alignas (64) std::array<double, chunkSize> lfoSmoothed;
+    alignas (64) std::array<double, 2 * chunkSize> signal; // mono samples or stereo frames
 
-    for (int start = 0; start < numSamples; start += chunkSize)
+    // The stages that do not wait for one another's results come in between, so that the
+    // processor works on them while the longer chains of the LFO's formula finish.
+    const auto smoothLfo = [&]
     {
-        const int length = std::min (chunkSize, numSamples - start);
-        lfo.renderBlock (lfoValues.data(), length);
-        const bool ramping = levelSmoother.advanceRamp (gains.data(), length);
+        toDoubles (kernel, lfoValues.data(), lfoSmoothed.data(), numSamples);
+        lfoLowpass.processMonoBlock (kernel, lfoSmoothed.data(), numSamples);
+    };
 
-        runTremoloMono (state, lfoValues.data(), ramping ? gains.data() : nullptr, levelSmoother.getCurrentGain(),
-                        samples + start, length);
+    const auto depth = static_cast<double> (depthValue);
+    lfo.renderBlock (kernel, lfoValues.data(), numSamples);
+
+    if (right != nullptr)
+    {
+        toFrames (kernel, left, right, signal.data(), numSamples);
+        inputHighpass.processStereoBlock (kernel, signal.data(), numSamples);
+        smoothLfo();
+        modulate (kernel, lfoSmoothed.data(), depth, stereoRequested, signal.data(), numSamples);
+        outputHighpass.processStereoBlock (kernel, signal.data(), numSamples);
+        levelSmoother.processStereoBlock (signal.data(), numSamples);
+        fromFrames (kernel, signal.data(), left, right, numSamples);
     }
-
-    storeFilterStates (state);
+    else // mono ignores the stereo mode
+    {
+        toDoubles (kernel, left, signal.data(), numSamples);
+        inputHighpass.processMonoBlock (kernel, signal.data(), numSamples);
+        smoothLfo();
+        modulate (kernel, lfoSmoothed.data(), depth, signal.data(), numSamples);
+        outputHighpass.processMonoBlock (kernel, signal.data(), numSamples);
+        levelSmoother.processMonoBlock (signal.data(), numSamples);
+        toFloats (kernel, signal.data(), left, numSamples);
+    }
 }
 
 template class OndrelTremolo<OndrelOsc>;
