@@ -3,6 +3,7 @@
 #include "dsp/Kernel.h"
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 /*  What the block loops are built from; for the .cpp files of the DSP only.
@@ -145,9 +146,9 @@ VANTIRO_INLINE Element<V> firstLane (const V& v) noexcept
         return v[0];
 }
 
-/** body (i, V {}) for i = 0, n, 2n... while a whole vector of n = count<V> values fits, then
-    body (i, Element<V> {}) for each value left: the body takes the type of its second argument
-    as the one it works on.
+/** body (i, std::type_identity<V> {}) for i = 0, n, 2n... while a whole vector of n = count<V>
+    values fits, then body (i, std::type_identity<Element<V>> {}) for each value left: the body
+    works on the type its second argument names.
 */
 template <typename V, typename Body>
 VANTIRO_INLINE void forEachGroup (int numValues, const Body& body) noexcept
@@ -156,10 +157,10 @@ VANTIRO_INLINE void forEachGroup (int numValues, const Body& body) noexcept
 
     if constexpr (count<V> > 1)
         for (; i + count<V> <= numValues; i += count<V>)
-            body (i, V {});
+            body (i, std::type_identity<V> {});
 
     for (; i < numValues; ++i)
-        body (i, Element<V> {});
+        body (i, std::type_identity<Element<V>> {});
 }
 
 /** values[i] = formula (values[i]), with the floats of the kernel whose Lanes are given. */
@@ -168,7 +169,7 @@ VANTIRO_INLINE void transformInPlace (float* values, int numValues, const Formul
 {
     forEachGroup<typename Lanes::Floats> (numValues, [&] (int i, auto type) VANTIRO_INLINE_BODY
     {
-        using T = decltype (type);
+        using T = typename decltype (type)::type;
         store<T> (values + i, formula (load<T> (values + i)));
     });
 }

@@ -57,12 +57,18 @@ VANTIRO_INLINE T bend (const T& d, float c) noexcept
     return (2.0f * d * d - 1.0f) * c + d - c;
 }
 
-/** The raised cosine at phase p, bent three times by the coefficient c. */
+/** The cosine at phase p. */
 template <typename T>
-VANTIRO_INLINE T bentCosine (const T& p, float c) noexcept
+VANTIRO_INLINE T cosineAt (const T& p) noexcept
 {
-    T d = cosine (p * twoPi);
-    d = bend (d, c);
+    return cosine (p * twoPi);
+}
+
+/** A cosine bent three times by the coefficient c, raised into 0...1. */
+template <typename T>
+VANTIRO_INLINE T bentAndRaised (const T& cosineValue, float c) noexcept
+{
+    T d = bend (cosineValue, c);
     d = bend (d, c);
     d = bend (d, c);
     return d * 0.5f + 0.5f;
@@ -77,7 +83,7 @@ void OndrelOsc::setShape (float shape) noexcept
 
 float OndrelOsc::valueAt (float p, float coefficient) noexcept
 {
-    return bentCosine (p, coefficient);
+    return bentAndRaised (cosineAt (p), coefficient);
 }
 
 float OndrelOsc::nextSample() noexcept
@@ -95,13 +101,15 @@ void OndrelOsc::renderBlock (float* values, int numSamples) noexcept
 
 void OndrelOsc::renderBlock (Kernel kernel, float* values, int numSamples) noexcept
 {
-    renderPhases (values, numSamples);
+    renderPhases (kernel, values, numSamples);
 
     const float c = shapeCoefficient;
 
+    // Two passes, each a shorter chain per sample, so that more samples are in flight at once.
     lanes::runIn (kernel, [&] (auto lanes) VANTIRO_INLINE_BODY
     {
-        lanes::transformInPlace<decltype (lanes)> (values, numSamples,
-                                                   [c] (const auto& p) VANTIRO_INLINE_BODY { return bentCosine (p, c); });
+        using Lanes = decltype (lanes);
+        lanes::transformInPlace<Lanes> (values, numSamples, [] (const auto& p) VANTIRO_INLINE_BODY { return cosineAt (p); });
+        lanes::transformInPlace<Lanes> (values, numSamples, [c] (const auto& d) VANTIRO_INLINE_BODY { return bentAndRaised (d, c); });
     });
 }

@@ -40,7 +40,7 @@ void OndrelOscSquare::renderBlock (float* values, int numSamples) noexcept
 
 void OndrelOscSquare::renderBlock (Kernel kernel, float* values, int numSamples) noexcept
 {
-    renderPhases (values, numSamples);
+    renderPhases (kernel, values, numSamples);
 
     const float duty = dutyCycle;
 

@@ -45,7 +45,7 @@ void OndrelOscTriangle::renderBlock (float* values, int numSamples) noexcept
 
 void OndrelOscTriangle::renderBlock (Kernel kernel, float* values, int numSamples) noexcept
 {
-    renderPhases (values, numSamples);
+    renderPhases (kernel, values, numSamples);
 
     const float corner = breakpoint, fall = fallScale, rise = riseScale;
 

@@ -24,7 +24,8 @@ constexpr std::array<const char*, numModuleParameters> paramNames { "Bypass", "S
 */
 
 /** The tremolo's gain from the smoothed LFO value m: 1 - depth + depth * m. */
-inline double modulationGain (double m, double depth) noexcept
+template <typename T>
+VANTIRO_INLINE T modulationGain (const T& m, double depth) noexcept
 {
     return m * depth + (1.0 - depth);
 }
@@ -43,15 +44,37 @@ void modulate (Kernel kernel, const double* lfo, double depth, double* samples, 
 void modulate (Kernel kernel, const double* lfo, double depth, bool invertRight, double* frames, int numFrames) noexcept
 {
     // 1 - m as -1 * m + 1, without a branch in the loop.
-    const double sign = invertRight ? -1.0 : 1.0;
-    const double offset = invertRight ? 1.0 : 0.0;
+    const double rightSign = invertRight ? -1.0 : 1.0;
+    const double rightOffset = invertRight ? 1.0 : 0.0;
 
-    lanes::runIn (kernel, [=] (auto) VANTIRO_INLINE_BODY
+    lanes::runIn (kernel, [=] (auto lanes) VANTIRO_INLINE_BODY
     {
-        for (int i = 0; i < numFrames; ++i)
+        using V = typename decltype (lanes)::Doubles;
+        constexpr int framesPerVector = lanes::count<V> / 2;
+        int i = 0;
+
+        if constexpr (framesPerVector > 0)
+        {
+            const auto ofChannel = [] (double left, double right) VANTIRO_INLINE_BODY
+            {
+                return lanes::fromLanes<V> ([=] (std::size_t lane) VANTIRO_INLINE_BODY { return lane % 2 == 0 ? left : right; });
+            };
+
+            const V sign = ofChannel (1.0, rightSign);
+            const V offset = ofChannel (0.0, rightOffset);
+
+            for (; i + framesPerVector <= numFrames; i += framesPerVector)
+            {
+                const V m = lanes::fromLanes<V> ([&] (std::size_t lane) VANTIRO_INLINE_BODY { return lfo[static_cast<std::size_t> (i) + lane / 2]; });
+                double* const frame = frames + 2 * i;
+                lanes::store<V> (frame, lanes::load<V> (frame) * modulationGain (m * sign + offset, depth));
+            }
+        }
+
+        for (; i < numFrames; ++i)
         {
             frames[2 * i] *= modulationGain (lfo[i], depth);
-            frames[2 * i + 1] *= modulationGain (lfo[i] * sign + offset, depth);
+            frames[2 * i + 1] *= modulationGain (lfo[i] * rightSign + rightOffset, depth);
         }
     });
 }

@@ -47,7 +47,7 @@ void toFloats (Kernel kernel, const double* in, float* out, int numSamples) noex
     {
         lanes::forEachGroup<typename decltype (lanes)::Doubles> (numSamples, [&] (int i, auto type) VANTIRO_INLINE_BODY
         {
-            using T = decltype (type);
+            using T = typename decltype (type)::type;
             const T held = heldInFloatRange (lanes::load<T> (in + i));
             lanes::store<lanes::FloatsLike<T>> (out + i, lanes::convert<lanes::FloatsLike<T>> (held));
         });

@@ -1,5 +1,6 @@
 #include "dsp/SmoothVolume.h"
 
+#include "dsp/Lanes.h"
 #include "dsp/RampLength.h"
 
 #include <algorithm>
@@ -75,6 +76,11 @@ int SmoothVolume::advanceRamp (int numSamples) noexcept
 
 void SmoothVolume::processMonoBlock (double* samples, int numSamples) noexcept
 {
+    processMonoBlock (kernelForThisProcessor(), samples, numSamples);
+}
+
+void SmoothVolume::processMonoBlock (Kernel kernel, double* samples, int numSamples) noexcept
+{
     const int first = rampCounter + 1;
     const int steps = advanceRamp (numSamples);
 
@@ -83,11 +89,19 @@ void SmoothVolume::processMonoBlock (double* samples, int numSamples) noexcept
 
     const double gain = currentGain;
 
-    for (int i = steps; i < numSamples; ++i)
-        samples[i] *= gain;
+    lanes::runIn (kernel, [=] (auto) VANTIRO_INLINE_BODY
+    {
+        for (int i = steps; i < numSamples; ++i)
+            samples[i] *= gain;
+    });
 }
 
 void SmoothVolume::processStereoBlock (double* frames, int numFrames) noexcept
+{
+    processStereoBlock (kernelForThisProcessor(), frames, numFrames);
+}
+
+void SmoothVolume::processStereoBlock (Kernel kernel, double* frames, int numFrames) noexcept
 {
     const int first = rampCounter + 1;
     const int steps = advanceRamp (numFrames);
@@ -101,6 +115,9 @@ void SmoothVolume::processStereoBlock (double* frames, int numFrames) noexcept
 
     const double gain = currentGain;
 
-    for (int i = 2 * steps; i < 2 * numFrames; ++i)
-        frames[i] *= gain;
+    lanes::runIn (kernel, [=] (auto) VANTIRO_INLINE_BODY
+    {
+        for (int i = 2 * steps; i < 2 * numFrames; ++i)
+            frames[i] *= gain;
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/CommonBase.h"
+#include "dsp/Kernel.h"
 
 #include <cstdint>
 
@@ -30,11 +31,13 @@ public:
     [[nodiscard]] bool isRamping() const noexcept { return rampCounter < rampLength; }
 
     /** numSamples samples through the gain at once, in place, exactly as processMonoSample
-        would take them one by one.
+        would take them one by one (the ramp's steps one by one; the steady gain in vectors).
     */
     void processMonoBlock (double* samples, int numSamples) noexcept;
+    void processMonoBlock (Kernel kernel, double* samples, int numSamples) noexcept;
     /** The same for interleaved stereo frames (left, right, left, right...). */
     void processStereoBlock (double* frames, int numFrames) noexcept;
+    void processStereoBlock (Kernel kernel, double* frames, int numFrames) noexcept;
 
 private:
     /** The gain once the ramp has taken this many steps: from the ramp's start by whole steps,

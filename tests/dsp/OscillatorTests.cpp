@@ -290,47 +290,50 @@ TEST (Oscillators, BlockPhasesEqualTheSampleBySampleAdditionExactly)
     const float increments[] = { 3.0f * 0x1p-25f, 1001.0f * 0x1p-27f, 0x1p-26f, 1.0e-9f,
                                  1.0f / 3.0f, 0.999999f, 6.0f / 48000.0f, 0.01f / 192000.0f, 0.123456789f };
 
-    for (const float increment : increments)
+    for (const auto kernel : { Kernel::baseline, Kernel::vector })
     {
-        SCOPED_TRACE (increment);
-        OndrelOscSquare block, single;
-
-        for (auto* osc : { &block, &single })
+        for (const float increment : increments)
         {
-            osc->setShape (0.5f);
-            osc->setSampleRate (1.0f);
-            osc->resetAll();
-            osc->setFrequency (increment); // at 1 Hz the increment is the frequency itself
-            osc->update();
-        }
+            SCOPED_TRACE (testing::Message() << increment << (kernel == Kernel::vector ? " vector" : " baseline"));
+            OndrelOscSquare block, single;
 
-        ASSERT_EQ (block.getPhaseIncrement(), increment);
-        std::vector<float> phases (4096);
-        float p = 0.0f;
-
-        for (int round = 0; round < 40; ++round)
-        {
-            const int n = round % 2 == 0 ? 4096 : 1 + round * 101 % 3000;
-            block.renderPhases (phases.data(), n);
-
-            for (int i = 0; i < n; ++i)
+            for (auto* osc : { &block, &single })
             {
-                ASSERT_EQ (phases[(size_t) i], p) << "round " << round << " sample " << i;
-                p = p + increment;
-                if (p >= 1.0f)
-                    p -= 1.0f;
+                osc->setShape (0.5f);
+                osc->setSampleRate (1.0f);
+                osc->resetAll();
+                osc->setFrequency (increment); // at 1 Hz the increment is the frequency itself
+                osc->update();
             }
-        }
 
-        // Start the second one mid-cycle, where the runs begin inside a binade.
-        single.setPhase (0.7f);
-        block.setPhase (0.7f);
-        block.renderPhases (phases.data(), 4096);
+            ASSERT_EQ (block.getPhaseIncrement(), increment);
+            std::vector<float> phases (4096);
+            float p = 0.0f;
 
-        for (int i = 0; i < 4096; ++i)
-        {
-            ASSERT_EQ (phases[(size_t) i], single.getPhase()) << "sample " << i;
-            single.nextSample();
+            for (int round = 0; round < 40; ++round)
+            {
+                const int n = round % 2 == 0 ? 4096 : 1 + round * 101 % 3000;
+                block.renderPhases (kernel, phases.data(), n);
+
+                for (int i = 0; i < n; ++i)
+                {
+                    ASSERT_EQ (phases[(size_t) i], p) << "round " << round << " sample " << i;
+                    p = p + increment;
+                    if (p >= 1.0f)
+                        p -= 1.0f;
+                }
+            }
+
+            // Start the second one mid-cycle, where the runs begin inside a binade.
+            single.setPhase (0.7f);
+            block.setPhase (0.7f);
+            block.renderPhases (kernel, phases.data(), 4096);
+
+            for (int i = 0; i < 4096; ++i)
+            {
+                ASSERT_EQ (phases[(size_t) i], single.getPhase()) << "sample " << i;
+                single.nextSample();
+            }
         }
     }
 }
