@@ -33,8 +33,9 @@ using Floats8 = float __attribute__ ((vector_size (32)));
 using Doubles4 = double __attribute__ ((vector_size (32)));
 
 /** A value type's element, its number of lanes, the floats that match its doubles, and the
-    same vector at any address of an element. Vectors are accessed as their elements are (and
-    not as raw bytes), so that a store to samples need not be assumed to change anything else.
+    same vector at any address of an element (a typedef: the only form in which both compilers
+    take the lowered alignment). Vectors are accessed as their elements are (and not as raw
+    bytes), so that a store to samples need not be assumed to change anything else.
 */
 template <typename V>
 struct Traits
@@ -50,7 +51,7 @@ struct Traits<Floats4>
 {
     using Element = float;
     using FloatsLike = Floats4;
-    using Unaligned = float __attribute__ ((vector_size (16), aligned (alignof (float))));
+    typedef float Unaligned __attribute__ ((vector_size (16), aligned (alignof (float))));
     static constexpr int count = 4;
 };
 
@@ -59,7 +60,7 @@ struct Traits<Floats8>
 {
     using Element = float;
     using FloatsLike = Floats8;
-    using Unaligned = float __attribute__ ((vector_size (32), aligned (alignof (float))));
+    typedef float Unaligned __attribute__ ((vector_size (32), aligned (alignof (float))));
     static constexpr int count = 8;
 };
 
@@ -68,7 +69,7 @@ struct Traits<Doubles4>
 {
     using Element = double;
     using FloatsLike = Floats4;
-    using Unaligned = double __attribute__ ((vector_size (32), aligned (alignof (double))));
+    typedef double Unaligned __attribute__ ((vector_size (32), aligned (alignof (double))));
     static constexpr int count = 4;
 };
 
