@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/Kernel.h"
 #include "dsp/OscBaseClass.h"
 
 /** A raised cosine whose shape control bends it: below 0.5 the signal dwells near 0 with narrow
@@ -21,10 +22,11 @@ public:
     /** The waveform at phase p in 0...1 for a bend coefficient. */
     [[nodiscard]] static float valueAt (float p, float coefficient) noexcept;
 
-    /** The next numSamples values, exactly as nextSample would give them within single-precision
-        rounding, but computed for the whole block at once.
+    /** The next numSamples values, in the formula of nextSample (exactly so in the baseline), but
+        computed for the whole block at once.
     */
     void renderBlock (float* values, int numSamples) noexcept;
+    void renderBlock (Kernel kernel, float* values, int numSamples) noexcept;
 
 private:
     float shapeValue = 0.0f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/Kernel.h"
 #include "dsp/OscBaseClass.h"
 
 /** A pulse: 1 for the duty cycle at the start of each period, then 0. The shape control sets
@@ -17,13 +18,14 @@ public:
     [[nodiscard]] float getShape() const noexcept { return shapeValue; }
     [[nodiscard]] float getDutyCycle() const noexcept { return dutyCycle; }
 
-    [[nodiscard]] static float valueAt (float p, float dutyCycle) noexcept
-    {
-        return p < dutyCycle ? 1.0f : 0.0f;
-    }
+    /** The waveform at phase p in 0...1 for a duty cycle. */
+    [[nodiscard]] static float valueAt (float p, float dutyCycle) noexcept;
 
-    /** The next numSamples values, exactly as nextSample would give them. */
+    /** The next numSamples values, exactly as nextSample would give them, computed for the whole
+        block at once.
+    */
     void renderBlock (float* values, int numSamples) noexcept;
+    void renderBlock (Kernel kernel, float* values, int numSamples) noexcept;
 
 private:
     float shapeValue = 0.0f;

@@ -1,7 +1,21 @@
 #include "dsp/OndrelOscTriangle.h"
 
+#include "dsp/Lanes.h"
 #include "dsp/Shape.h"
-#include "dsp/WaveKernels.h"
+
+namespace
+{
+/** Falling from 1 to 0 before the breakpoint, rising after it; for a phase or a vector of
+    phases.
+*/
+template <typename T>
+VANTIRO_INLINE T triangle (const T& p, float breakpoint, float fallScale, float riseScale) noexcept
+{
+    const T falling = 1.0f - p * fallScale;
+    const T rising = (p - breakpoint) * riseScale;
+    return p < lanes::splat<T> (breakpoint) ? falling : rising;
+}
+} // namespace
 
 void OndrelOscTriangle::setShape (float shape) noexcept
 {
@@ -9,6 +23,11 @@ void OndrelOscTriangle::setShape (float shape) noexcept
     breakpoint = shapeValue * 0.9996f + 0.0002f;
     fallScale = 1.0f / breakpoint;
     riseScale = 1.0f / (1.0f - breakpoint);
+}
+
+float OndrelOscTriangle::valueAt (float p, float corner, float fall, float rise) noexcept
+{
+    return triangle (p, corner, fall, rise);
 }
 
 float OndrelOscTriangle::nextSample() noexcept
@@ -21,6 +40,20 @@ float OndrelOscTriangle::nextSample() noexcept
 
 void OndrelOscTriangle::renderBlock (float* values, int numSamples) noexcept
 {
-    renderPhases (values, numSamples);
-    WaveKernels::triangle (values, numSamples, breakpoint, fallScale, riseScale);
+    renderBlock (kernelForThisProcessor(), values, numSamples);
+}
+
+void OndrelOscTriangle::renderBlock (Kernel kernel, float* values, int numSamples) noexcept
+{
+    renderPhases (kernel, values, numSamples);
+
+    const float corner = breakpoint, fall = fallScale, rise = riseScale;
+
+    lanes::runIn (kernel, [&] (auto lanes) VANTIRO_INLINE_BODY
+    {
+        lanes::transformInPlace<decltype (lanes)> (values, numSamples, [=] (const auto& p) VANTIRO_INLINE_BODY
+        {
+            return triangle (p, corner, fall, rise);
+        });
+    });
 }

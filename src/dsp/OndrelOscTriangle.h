@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/Kernel.h"
 #include "dsp/OscBaseClass.h"
 
 /** A triangle with a movable corner: it falls from 1 at the start of the period to 0 at the
@@ -20,16 +21,14 @@ public:
     [[nodiscard]] float getFallScale() const noexcept { return fallScale; }
     [[nodiscard]] float getRiseScale() const noexcept { return riseScale; }
 
-    [[nodiscard]] static float valueAt (float p, float breakpoint, float fallScale, float riseScale) noexcept
-    {
-        return p < breakpoint ? 1.0f - p * fallScale
-                              : (p - breakpoint) * riseScale;
-    }
+    /** The waveform at phase p in 0...1 for a breakpoint and the slopes either side of it. */
+    [[nodiscard]] static float valueAt (float p, float breakpoint, float fallScale, float riseScale) noexcept;
 
-    /** The next numSamples values, exactly as nextSample would give them within single-precision
-        rounding.
+    /** The next numSamples values, in the formula of nextSample (exactly so in the baseline), but
+        computed for the whole block at once.
     */
     void renderBlock (float* values, int numSamples) noexcept;
+    void renderBlock (Kernel kernel, float* values, int numSamples) noexcept;
 
 private:
     float shapeValue = 0.0f;

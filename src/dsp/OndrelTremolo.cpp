@@ -1,29 +1,82 @@
 #include "dsp/OndrelTremolo.h"
 
+#include "dsp/Lanes.h"
 #include "dsp/OndrelOsc.h"
 #include "dsp/OndrelOscSquare.h"
 #include "dsp/OndrelOscTriangle.h"
 #include "dsp/RampLength.h"
+#include "dsp/RateCurve.h"
+#include "dsp/SampleConversions.h"
 #include "dsp/TempoDivisions.h"
-#include "dsp/TremoloKernel.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <new>
 
 namespace
 {
-constexpr std::array<float, 8> defaultParams { 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f };
-constexpr std::array<const char*, 8> paramNames { "Bypass", "StereoMode", "Rate", "RateSync",
-                                                  "Slope", "Depth", "Level", "SyncOn" };
+constexpr std::array<float, numModuleParameters> defaultParams { 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f };
+constexpr std::array<const char*, numModuleParameters> paramNames { "Bypass", "StereoMode", "Rate", "RateSync",
+                                                                    "Slope", "Depth", "Level", "SyncOn" };
 
-/** A filter state after a block: a NaN from a NaN input must not stay in the filter for ever,
-    and a state decaying towards zero is let go before it becomes denormal and slow.
+/*  The modulation, between the stages: mono samples, or stereo blocks as interleaved frames
+    (left, right, left, right...), the form the stages take them in.
 */
-inline double settledState (double s) noexcept
+
+/** The tremolo's gain from the smoothed LFO value m: 1 - depth + depth * m. */
+template <typename T>
+VANTIRO_INLINE T modulationGain (const T& m, double depth) noexcept
 {
-    return std::abs (s) >= 1.0e-30 && std::isfinite (s) ? s : 0.0;
+    return m * depth + (1.0 - depth);
+}
+
+/** samples[i] *= the gain of lfo[i]. */
+void modulate (Kernel kernel, const double* lfo, double depth, double* samples, int numSamples) noexcept
+{
+    lanes::runIn (kernel, [=] (auto) VANTIRO_INLINE_BODY
+    {
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] *= modulationGain (lfo[i], depth);
+    });
+}
+
+/** The same for stereo frames, the right channel with the inverted LFO (1 - m) when asked. */
+void modulate (Kernel kernel, const double* lfo, double depth, bool invertRight, double* frames, int numFrames) noexcept
+{
+    // 1 - m as -1 * m + 1, without a branch in the loop.
+    const double rightSign = invertRight ? -1.0 : 1.0;
+    const double rightOffset = invertRight ? 1.0 : 0.0;
+
+    lanes::runIn (kernel, [=] (auto lanes) VANTIRO_INLINE_BODY
+    {
+        using V = typename decltype (lanes)::Doubles;
+        constexpr int framesPerVector = lanes::count<V> / 2;
+        int i = 0;
+
+        if constexpr (framesPerVector > 0)
+        {
+            const auto ofChannel = [] (double left, double right) VANTIRO_INLINE_BODY
+            {
+                return lanes::fromLanes<V> ([=] (std::size_t lane) VANTIRO_INLINE_BODY { return lane % 2 == 0 ? left : right; });
+            };
+
+            const V sign = ofChannel (1.0, rightSign);
+            const V offset = ofChannel (0.0, rightOffset);
+
+            for (; i + framesPerVector <= numFrames; i += framesPerVector)
+            {
+                const V m = lanes::fromLanes<V> ([&] (std::size_t lane) VANTIRO_INLINE_BODY { return lfo[static_cast<std::size_t> (i) + lane / 2]; });
+                double* const frame = frames + 2 * i;
+                lanes::store<V> (frame, lanes::load<V> (frame) * modulationGain (m * sign + offset, depth));
+            }
+        }
+
+        for (; i < numFrames; ++i)
+        {
+            frames[2 * i] *= modulationGain (lfo[i], depth);
+            frames[2 * i + 1] *= modulationGain (lfo[i] * rightSign + rightOffset, depth);
+        }
+    });
 }
 } // namespace
 
@@ -36,7 +89,7 @@ OndrelTremolo<Lfo>::OndrelTremolo (const char* name)
     stereoActive = false;
     stereoReported = true;
 
-    for (int i = 0; i < numModuleParams; ++i)
+    for (int i = 0; i < numModuleParameters; ++i)
         OndrelTremolo::setParam (i, defaultParams[static_cast<std::size_t> (i)]);
 
     OndrelTremolo::clearState();
@@ -94,14 +147,14 @@ void OndrelTremolo<Lfo>::setParam (int index, float value) noexcept
 
     switch (index)
     {
-        case 0: moduleOn = value > 0.0f; break;
-        case 1: setStereoMode (value > 0.0f); break;
-        case 2: rateValue = value; break;
-        case 3: rateSyncValue = value; break;
-        case 4: slopeValue = value; lfo.setShape (value); break;
-        case 5: depthValue = value; break;
-        case 6: levelGain = value * 2.0f; levelSmoother.setTarget (value * 2.0f); break;
-        case 7: syncOn = value > 0.0f; break;
+        case moduleBypass: moduleOn = value > 0.0f; break;
+        case moduleStereoMode: setStereoMode (value > 0.0f); break;
+        case moduleRate: rateValue = value; break;
+        case moduleRateSync: rateSyncValue = value; break;
+        case moduleSlope: slopeValue = value; lfo.setShape (value); break;
+        case moduleDepth: depthValue = value; break;
+        case moduleLevel: levelGain = value * 2.0f; levelSmoother.setTarget (value * 2.0f); break;
+        case moduleSyncOn: syncOn = value > 0.0f; break;
         default: break;
     }
 }
@@ -111,12 +164,12 @@ void OndrelTremolo<Lfo>::applyParam (int index) noexcept
 {
     switch (index)
     {
-        case 0: updateFadeState(); break;
-        case 2:
-        case 3:
-        case 4:
-        case 7: updateLfoRate(); break;
-        case 6: levelSmoother.startRamp(); break;
+        case moduleBypass: updateFadeState(); break;
+        case moduleRate:
+        case moduleRateSync:
+        case moduleSlope:
+        case moduleSyncOn: updateLfoRate(); break;
+        case moduleLevel: levelSmoother.startRamp(); break;
         default: break;
     }
 }
@@ -124,13 +177,13 @@ void OndrelTremolo<Lfo>::applyParam (int index) noexcept
 template <typename Lfo>
 float OndrelTremolo<Lfo>::getDefaultParam (int index) const noexcept
 {
-    return index >= 0 && index < numModuleParams ? defaultParams[static_cast<std::size_t> (index)] : 0.0f;
+    return index >= 0 && index < numModuleParameters ? defaultParams[static_cast<std::size_t> (index)] : 0.0f;
 }
 
 template <typename Lfo>
 const char* OndrelTremolo<Lfo>::getParamName (int index) const noexcept
 {
-    return index >= 0 && index < numModuleParams ? paramNames[static_cast<std::size_t> (index)] : "";
+    return index >= 0 && index < numModuleParameters ? paramNames[static_cast<std::size_t> (index)] : "";
 }
 
 template <typename Lfo>
@@ -236,11 +289,11 @@ void OndrelTremolo<Lfo>::updateLfoRate() noexcept
     if (syncOn)
         hz = 1.0f / ((divisionLength (rateSyncValue) * 0.5f) * (60.0f / tempo));
     else
-        hz = (std::pow (5.445f, rateValue) - 1.0f) / 4.445f * 20.0f;
+        hz = RateCurve::hzForValue (rateValue);
 
     // Also catches a NaN, from a tempo of infinity for instance.
-    if (! (hz >= 0.01f))
-        hz = 0.01f;
+    if (! (hz >= RateCurve::lowestHz))
+        hz = RateCurve::lowestHz;
 
     lfo.setFrequency (hz);
     lfo.update();
@@ -281,28 +334,17 @@ void OndrelTremolo<Lfo>::followTempo() noexcept
 template <typename Lfo>
 void OndrelTremolo<Lfo>::processStereo (float* left, float* right, int numSamples) noexcept
 {
-    growIfNeeded (numSamples);
-    followTempo();
-
-    switch (fadeState)
-    {
-        case Active:
-            processBlockCore (left, right, numSamples);
-            break;
-
-        case FadingIn:
-        case FadingOut:
-            processFading (left, right, numSamples);
-            break;
-
-        case Bypassed:
-        default:
-            break;
-    }
+    process (kernelForThisProcessor(), left, right, numSamples);
 }
 
 template <typename Lfo>
 void OndrelTremolo<Lfo>::processMono (float* samples, int numSamples) noexcept
+{
+    process (kernelForThisProcessor(), samples, nullptr, numSamples);
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::process (Kernel kernel, float* left, float* right, int numSamples) noexcept
 {
     growIfNeeded (numSamples);
     followTempo();
@@ -310,12 +352,12 @@ void OndrelTremolo<Lfo>::processMono (float* samples, int numSamples) noexcept
     switch (fadeState)
     {
         case Active:
-            processBlockCore (samples, numSamples);
+            processBlockCore (kernel, left, right, numSamples);
             break;
 
         case FadingIn:
         case FadingOut:
-            processFading (samples, nullptr, numSamples);
+            processFading (kernel, left, right, numSamples);
             break;
 
         case Bypassed:
@@ -325,14 +367,14 @@ void OndrelTremolo<Lfo>::processMono (float* samples, int numSamples) noexcept
 }
 
 template <typename Lfo>
-void OndrelTremolo<Lfo>::processFading (float* left, float* right, int numSamples) noexcept
+void OndrelTremolo<Lfo>::processFading (Kernel kernel, float* left, float* right, int numSamples) noexcept
 {
     if (numSamples <= 0)
         return;
 
     if (numSamples <= maxBlockSize)
     {
-        fadePiece (left, right, fadeDryLeft.get(), fadeDryRight.get(), numSamples);
+        fadePiece (kernel, left, right, fadeDryLeft.get(), fadeDryRight.get(), numSamples);
         return;
     }
 
@@ -341,24 +383,20 @@ void OndrelTremolo<Lfo>::processFading (float* left, float* right, int numSample
     std::array<float, chunkSize> dryRight {};
 
     for (int start = 0; start < numSamples; start += chunkSize)
-        fadePiece (left + start, right != nullptr ? right + start : nullptr, dryLeft.data(), dryRight.data(),
+        fadePiece (kernel, left + start, right != nullptr ? right + start : nullptr, dryLeft.data(), dryRight.data(),
                    std::min (chunkSize, numSamples - start));
 }
 
 template <typename Lfo>
-void OndrelTremolo<Lfo>::fadePiece (float* left, float* right, float* dryLeft, float* dryRight, int numSamples) noexcept
+void OndrelTremolo<Lfo>::fadePiece (Kernel kernel, float* left, float* right, float* dryLeft, float* dryRight,
+                                    int numSamples) noexcept
 {
     std::copy (left, left + numSamples, dryLeft);
 
     if (right != nullptr)
-    {
         std::copy (right, right + numSamples, dryRight);
-        processBlockCore (left, right, numSamples);
-    }
-    else
-    {
-        processBlockCore (left, numSamples);
-    }
+
+    processBlockCore (kernel, left, right, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -399,65 +437,55 @@ void OndrelTremolo<Lfo>::fadePiece (float* left, float* right, float* dryLeft, f
 }
 
 template <typename Lfo>
-void OndrelTremolo<Lfo>::storeFilterStates (const TremoloKernelState& state) noexcept
+void OndrelTremolo<Lfo>::processBlockCore (Kernel kernel, float* left, float* right, int numSamples) noexcept
 {
-    lfoLowpass.setState (settledState (state.lfoState), lfoLowpass.getStateRight());
-    inputHighpass.setState (settledState (state.inputStateLeft), settledState (state.inputStateRight));
-    outputHighpass.setState (settledState (state.outputStateLeft), settledState (state.outputStateRight));
-}
-
-template <typename Lfo>
-TremoloKernelState OndrelTremolo<Lfo>::loadFilterStates (bool invertRight) const noexcept
-{
-    return { lfoLowpass.getRecursion(), inputHighpass.getRecursion(), outputHighpass.getRecursion(),
-             lfoLowpass.getStateLeft(),
-             inputHighpass.getStateLeft(), inputHighpass.getStateRight(),
-             outputHighpass.getStateLeft(), outputHighpass.getStateRight(),
-             static_cast<double> (depthValue), invertRight };
-}
-
-template <typename Lfo>
-void OndrelTremolo<Lfo>::processBlockCore (float* left, float* right, int numSamples) noexcept
-{
-    static_assert (chunkSize <= tremoloKernelMaxSamples);
-
-    auto state = loadFilterStates (stereoRequested);
-
-    alignas (64) std::array<float, chunkSize> lfoValues;
-    alignas (64) std::array<double, chunkSize> gains;
-
     for (int start = 0; start < numSamples; start += chunkSize)
-    {
-        const int length = std::min (chunkSize, numSamples - start);
-        lfo.renderBlock (lfoValues.data(), length);
-        const bool ramping = levelSmoother.advanceRamp (gains.data(), length);
+        processChunk (kernel, left + start, right != nullptr ? right + start : nullptr,
+                      std::min (chunkSize, numSamples - start));
 
-        runTremoloStereo (state, lfoValues.data(), ramping ? gains.data() : nullptr, levelSmoother.getCurrentGain(),
-                          left + start, right + start, length);
-    }
-
-    storeFilterStates (state);
+    lfoLowpass.settleState();
+    inputHighpass.settleState();
+    outputHighpass.settleState();
 }
 
 template <typename Lfo>
-void OndrelTremolo<Lfo>::processBlockCore (float* samples, int numSamples) noexcept
+void OndrelTremolo<Lfo>::processChunk (Kernel kernel, float* left, float* right, int numSamples) noexcept
 {
-    auto state = loadFilterStates (false); // mono ignores the stereo mode
-
     alignas (64) std::array<float, chunkSize> lfoValues;
-    alignas (64) std::array<double, chunkSize> gains;
+    alignas (64) std::array<double, chunkSize> lfoSmoothed;
+    alignas (64) std::array<double, 2 * chunkSize> signal; // mono samples or stereo frames
 
-    for (int start = 0; start < numSamples; start += chunkSize)
+    // The stages that do not wait for one another's results come in between, so that the
+    // processor works on them while the longer chains of the LFO's formula finish.
+    const auto smoothLfo = [&]
     {
-        const int length = std::min (chunkSize, numSamples - start);
-        lfo.renderBlock (lfoValues.data(), length);
-        const bool ramping = levelSmoother.advanceRamp (gains.data(), length);
+        toDoubles (kernel, lfoValues.data(), lfoSmoothed.data(), numSamples);
+        lfoLowpass.processMonoBlock (kernel, lfoSmoothed.data(), numSamples);
+    };
 
-        runTremoloMono (state, lfoValues.data(), ramping ? gains.data() : nullptr, levelSmoother.getCurrentGain(),
-                        samples + start, length);
+    const auto depth = static_cast<double> (depthValue);
+    lfo.renderBlock (kernel, lfoValues.data(), numSamples);
+
+    if (right != nullptr)
+    {
+        toFrames (kernel, left, right, signal.data(), numSamples);
+        inputHighpass.processStereoBlock (kernel, signal.data(), numSamples);
+        smoothLfo();
+        modulate (kernel, lfoSmoothed.data(), depth, stereoRequested, signal.data(), numSamples);
+        outputHighpass.processStereoBlock (kernel, signal.data(), numSamples);
+        levelSmoother.processStereoBlock (signal.data(), numSamples);
+        fromFrames (kernel, signal.data(), left, right, numSamples);
     }
-
-    storeFilterStates (state);
+    else // mono ignores the stereo mode
+    {
+        toDoubles (kernel, left, signal.data(), numSamples);
+        inputHighpass.processMonoBlock (kernel, signal.data(), numSamples);
+        smoothLfo();
+        modulate (kernel, lfoSmoothed.data(), depth, signal.data(), numSamples);
+        outputHighpass.processMonoBlock (kernel, signal.data(), numSamples);
+        levelSmoother.processMonoBlock (signal.data(), numSamples);
+        toFloats (kernel, signal.data(), left, numSamples);
+    }
 }
 
 template class OndrelTremolo<OndrelOsc>;

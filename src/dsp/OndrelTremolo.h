@@ -1,6 +1,8 @@
 #pragma once
 
+#include "dsp/Kernel.h"
 #include "dsp/ModuleModel.h"
+#include "dsp/ModuleParameter.h"
 #include "dsp/OnePoleHighpass.h"
 #include "dsp/OnePoleLowpass.h"
 #include "dsp/SmoothVolume.h"
@@ -8,18 +10,18 @@
 #include <cstdint>
 #include <memory>
 
-struct TremoloKernelState;
-
 /** The tremolo design that OndrelSineWave, OndrelSquareWave and OndrelTriangleWave share; they
     differ only in their LFO (Lfo: OndrelOsc, OndrelOscSquare or OndrelOscTriangle).
 
     Per sample: a 33 Hz high-pass on the input, a 100 Hz low-pass on the LFO, a gain of
     1 - depth + depth * LFO (the right channel with the inverted LFO in stereo mode), a 10 Hz
     high-pass, and the smoothed output level. Parameter 0 switches the module on and off with a
-    crossfade to the dry signal.
+    crossfade to the dry signal. A block goes through each of these stages in turn, by their own
+    block operations.
 
-    Parameters (normalised 0...1): 0 "Bypass" (on when > 0), 1 "StereoMode", 2 "Rate",
-    3 "RateSync", 4 "Slope", 5 "Depth", 6 "Level" (gain 2 * value), 7 "SyncOn".
+    Parameters (normalised 0...1, indexed by ModuleParameter): 0 "Bypass" (on when > 0),
+    1 "StereoMode", 2 "Rate", 3 "RateSync", 4 "Slope", 5 "Depth", 6 "Level" (gain 2 * value),
+    7 "SyncOn".
 */
 template <typename Lfo>
 class OndrelTremolo : public ModuleModel
@@ -33,7 +35,7 @@ public:
         FadingOut = 3
     };
 
-    static constexpr int numModuleParams = 8;
+    static constexpr int numModuleParams = numModuleParameters;
 
     ~OndrelTremolo() override;
 
@@ -46,6 +48,10 @@ public:
     /** In place. A block longer than the capacity makes the module grow its buffers first. */
     void processStereo (float* left, float* right, int numSamples) noexcept override;
     void processMono (float* samples, int numSamples) noexcept override;
+    /** processStereo, or processMono for a null right, in the kernel given: processStereo and
+        processMono run the one for this processor.
+    */
+    void process (Kernel kernel, float* left, float* right, int numSamples) noexcept;
 
     void setParam (int index, float value) noexcept override;
     void applyParam (int index) noexcept override;
@@ -79,18 +85,17 @@ protected:
     SmoothVolume levelSmoother;
 
 private:
-    // Blocks are worked through in pieces of this many frames (the most the per-sample loops
-    // take at once), whose LFO values and gains live on the stack.
+    // Blocks are worked through in pieces of this many frames, whose signals between the stages
+    // live on the stack.
     static constexpr int chunkSize = 512;
 
-    void processBlockCore (float* left, float* right, int numSamples) noexcept;
-    void processBlockCore (float* samples, int numSamples) noexcept;
-    void processFading (float* left, float* right, int numSamples) noexcept;
-    void fadePiece (float* left, float* right, float* dryLeft, float* dryRight, int numSamples) noexcept;
+    /** Mono for a null right. */
+    void processBlockCore (Kernel kernel, float* left, float* right, int numSamples) noexcept;
+    void processChunk (Kernel kernel, float* left, float* right, int numSamples) noexcept;
+    void processFading (Kernel kernel, float* left, float* right, int numSamples) noexcept;
+    void fadePiece (Kernel kernel, float* left, float* right, float* dryLeft, float* dryRight, int numSamples) noexcept;
     void growIfNeeded (int numSamples) noexcept;
     void followTempo() noexcept;
-    [[nodiscard]] TremoloKernelState loadFilterStates (bool invertRight) const noexcept;
-    void storeFilterStates (const TremoloKernelState& state) noexcept;
 
     bool moduleOn = true;
     bool moduleOnApplied = true;

@@ -1,21 +1,89 @@
 #pragma once
 
-/** The coefficients of a one-pole filter rearranged so that each sample's state update is a
-    single multiply-add: state' = feedback * state + input * x. The filter's own output then
-    follows from the old state without lengthening that chain. Mathematically the same filter
-    as OnePoleLowpass and OnePoleHighpass; only the rounding differs (in the last bits).
-*/
-struct OnePoleRecursion
-{
-    double feedback;   // state' = feedback * state + input * x
-    double input;
-    double direct;     // low-pass output = direct * x + norm * state
-    double norm;
+#include <array>
+#include <cstddef>
 
-    static OnePoleRecursion fromWarp (double warp, double norm) noexcept
+/** The trapezoidal one-pole filter as a recursion on one state s per channel, per sample:
+
+        y  = fromInput * x + fromState * s
+        s' = feedback * s + toState * x
+
+    The low-pass and the high-pass share the recursion and differ only in their output taps.
+    Arranged so, the state's own update is a single multiply-add per sample, and the output
+    follows from the old state without lengthening that chain.
+*/
+struct OnePoleTaps
+{
+    double fromInput;
+    double fromState;
+    double feedback;
+    double toState;
+
+    /** The taps for a pre-warped cutoff (see onePoleWarp) and norm = 1 / (warp + 1). */
+    static OnePoleTaps lowpass (double warp, double norm) noexcept
     {
         const double feedback = (1.0 - warp) * norm;
-        return { feedback, warp * (1.0 + feedback), warp * norm, norm };
+        return { warp * norm, norm, feedback, warp * (1.0 + feedback) };
+    }
+
+    /** The input less the low-pass output. */
+    static OnePoleTaps highpass (double warp, double norm) noexcept
+    {
+        const auto low = lowpass (warp, norm);
+        return { 1.0 - low.fromInput, -low.fromState, low.feedback, low.toState };
+    }
+};
+
+/** One sample through the filter: returns the output and advances the state. T is double, or a
+    vector of doubles holding one channel per lane.
+*/
+template <typename T>
+inline T onePoleStep (const OnePoleTaps& taps, T& state, const T& x) noexcept
+{
+    const T y = taps.fromInput * x + taps.fromState * state;
+    state = taps.feedback * state + taps.toState * x;
+    return y;
+}
+
+/** N samples of one channel at once. The recursion is linear, so the outputs of N samples and
+    the state after them are sums of what each input sample and the state before them give on
+    their own: these coefficients are onePoleStep's own responses to a unit sample at each
+    position and to a unit state. Only the grouping of the sums differs from N single steps
+    (which moves the last bits), and the state's chain is one multiply-add per N samples.
+*/
+template <std::size_t N>
+struct OnePoleSteps
+{
+    /** fromInputs[j][i]: output i for a unit input at j (0 for i < j). */
+    std::array<std::array<double, N>, N> fromInputs {};
+    /** fromState[i]: output i for a unit state before the first sample. */
+    std::array<double, N> fromState {};
+    /** toState[j]: the state after the N samples for a unit input at j. */
+    std::array<double, N> toState {};
+    /** The state after the N samples for a unit state before them. */
+    double decay = 0.0;
+
+    static OnePoleSteps of (const OnePoleTaps& taps) noexcept
+    {
+        OnePoleSteps steps;
+
+        for (std::size_t j = 0; j < N; ++j)
+        {
+            double state = 0.0;
+
+            for (std::size_t i = 0; i < N; ++i)
+                steps.fromInputs[j][i] = onePoleStep (taps, state, i == j ? 1.0 : 0.0);
+
+            steps.toState[j] = state;
+        }
+
+        double state = 1.0;
+
+        for (auto& output : steps.fromState)
+            output = onePoleStep (taps, state, 0.0);
+
+        steps.decay = state;
+        return steps;
     }
 };
 

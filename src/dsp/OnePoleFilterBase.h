@@ -1,19 +1,24 @@
 #pragma once
 
+#include "dsp/Kernel.h"
 #include "dsp/ModuleBase.h"
 #include "dsp/OnePoleFilter.h"
 
 /** What the one-pole low-pass and high-pass share: trapezoidal integration with a pre-warped
     cutoff, so that the -3 dB point lies exactly at the cutoff, in double precision with one
-    state per channel. The two differ only in which output they take.
+    state per channel. The two differ only in which output they take (see OnePoleTaps).
+
+    The block operations run the same recursion as the per-sample ones, in place; the vector
+    kernel steps it four samples at a time (see OnePoleSteps). Mono uses the left state; stereo
+    blocks hold interleaved frames (left, right, left, right...).
 */
 class OnePoleFilterBase : public ModuleBase
 {
 public:
-    OnePoleFilterBase() noexcept;
-
     void clearState() noexcept override;
     void initParameters() noexcept override;
+    void processStereoSample (double& left, double& right) noexcept override;
+    void processMonoSample (double& sample) noexcept override;
 
     /** Computes the coefficients for the present sample rate: call it again after that changes. */
     void setCutoff (float hz) noexcept;
@@ -21,31 +26,35 @@ public:
     [[nodiscard]] float getCutoff() const noexcept { return cutoff; }
     [[nodiscard]] double getWarp() const noexcept { return warp; }
     [[nodiscard]] double getNorm() const noexcept { return norm; }
-    [[nodiscard]] OnePoleRecursion getRecursion() const noexcept { return OnePoleRecursion::fromWarp (warp, norm); }
 
-    // The block loops of the modules run the filter from a local copy of its state.
-    [[nodiscard]] double getStateLeft() const noexcept { return stateLeft; }
-    [[nodiscard]] double getStateRight() const noexcept { return stateRight; }
-    void setState (double left, double right) noexcept
-    {
-        stateLeft = left;
-        stateRight = right;
-    }
+    void processMonoBlock (double* samples, int numSamples) noexcept;
+    void processMonoBlock (Kernel kernel, double* samples, int numSamples) noexcept;
+    void processStereoBlock (double* frames, int numFrames) noexcept;
+    void processStereoBlock (Kernel kernel, double* frames, int numFrames) noexcept;
+
+    /** Lets go of a state that a NaN or infinite input left behind, and of one that has decayed
+        below 1e-30, before it turns denormal and slow. The owner calls it between blocks.
+    */
+    void settleState() noexcept;
 
 protected:
-    /** One sample through the integrator: returns the low-pass output and advances the state. */
-    double lowpassStep (double x, double& state) const noexcept
+    enum class Output
     {
-        const double y = (x * warp + state) * norm;
-        state = (x - y) * warp + y;
-        return y;
-    }
+        lowpass,
+        highpass
+    };
 
-    double stateLeft = 0.0;
-    double stateRight = 0.0;
+    explicit OnePoleFilterBase (Output outputToTake) noexcept;
 
 private:
+    void updateTaps() noexcept;
+
+    Output output;
+    double stateLeft = 0.0;
+    double stateRight = 0.0;
     float cutoff = 0.0f;
     double warp = 0.0;
     double norm = 0.0;
+    OnePoleTaps taps {};
+    OnePoleSteps<4> fourSteps {}; // the vector kernel's step
 };

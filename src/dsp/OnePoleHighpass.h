@@ -6,6 +6,5 @@
 class OnePoleHighpass : public OnePoleFilterBase
 {
 public:
-    void processStereoSample (double& left, double& right) noexcept override;
-    void processMonoSample (double& sample) noexcept override;
+    OnePoleHighpass() noexcept : OnePoleFilterBase (Output::highpass) {}
 };

@@ -6,6 +6,5 @@
 class OnePoleLowpass : public OnePoleFilterBase
 {
 public:
-    void processStereoSample (double& left, double& right) noexcept override;
-    void processMonoSample (double& sample) noexcept override;
+    OnePoleLowpass() noexcept : OnePoleFilterBase (Output::lowpass) {}
 };

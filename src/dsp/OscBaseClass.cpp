@@ -1,7 +1,7 @@
 #include "dsp/OscBaseClass.h"
 
+#include "dsp/Lanes.h"
 #include "dsp/RampLength.h"
-#include "dsp/TargetClones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,11 +76,13 @@ namespace
 /** values[j] = start + j * step: exact when every value is a multiple of the step's ulp within
     one binade, as in renderPhases.
 */
-VANTIRO_TARGET_CLONES
-void fillSteps (float* values, int count, float start, float step) noexcept
+void fillSteps (Kernel kernel, float* values, int count, float start, float step) noexcept
 {
-    for (int j = 0; j < count; ++j)
-        values[j] = start + static_cast<float> (j) * step;
+    lanes::runIn (kernel, [=] (auto) VANTIRO_INLINE_BODY
+    {
+        for (int j = 0; j < count; ++j)
+            values[j] = start + static_cast<float> (j) * step;
+    });
 }
 
 /** The lowest power of two not above a positive, normal float. */
@@ -96,6 +98,11 @@ inline float binadeBottom (float p) noexcept
 } // namespace
 
 void OscBaseClass::renderPhases (float* phases, int numSamples) noexcept
+{
+    renderPhases (kernelForThisProcessor(), phases, numSamples);
+}
+
+void OscBaseClass::renderPhases (Kernel kernel, float* phases, int numSamples) noexcept
 {
     float p = phase;
     const float increment = phaseIncrement;
@@ -160,7 +167,7 @@ void OscBaseClass::renderPhases (float* phases, int numSamples) noexcept
         const int lastInBinade = static_cast<int> (std::min (room, static_cast<double> (remaining)));
         const int count = std::min (remaining, lastInBinade + 1);
 
-        fillSteps (phases + i, count, p, step);
+        fillSteps (kernel, phases + i, count, p, step);
 
         i += count;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/DspBase.h"
+#include "dsp/Kernel.h"
 
 #include <cstdint>
 
@@ -38,6 +39,7 @@ public:
         them: exactly the phases that numSamples calls of nextSample would use.
     */
     void renderPhases (float* phases, int numSamples) noexcept;
+    void renderPhases (Kernel kernel, float* phases, int numSamples) noexcept;
 
     /** One sample's advance: p + increment, back into 0 <= p < 1. For an increment in
         0 <= increment < 1 this is a single subtraction of 1 when the sum reaches 1.

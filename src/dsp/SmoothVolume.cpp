@@ -1,5 +1,6 @@
 #include "dsp/SmoothVolume.h"
 
+#include "dsp/Lanes.h"
 #include "dsp/RampLength.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@ void SmoothVolume::reset() noexcept
 {
     jumpToTarget = true;
     rampCounter = 0;
+    rampStart = 0.0;
     currentGain = 0.0;
     gainIncrement = 0.0;
 }
@@ -33,6 +35,7 @@ void SmoothVolume::startRamp() noexcept
     }
 
     rampCounter = 0;
+    rampStart = currentGain;
     gainIncrement = (targetGain - currentGain) * (1.0 / rampLengthValue);
 }
 
@@ -41,11 +44,7 @@ void SmoothVolume::advanceOneSample() noexcept
     if (rampCounter < rampLength)
     {
         ++rampCounter;
-        currentGain = currentGain + gainIncrement;
-
-        // The last step lands on the target exactly, whatever the rounding of the steps.
-        if (rampCounter == rampLength)
-            currentGain = targetGain;
+        currentGain = gainAtStep (rampCounter);
     }
 }
 
@@ -62,29 +61,63 @@ void SmoothVolume::processMonoSample (double& sample) noexcept
     sample *= currentGain;
 }
 
-bool SmoothVolume::advanceRamp (double* gains, int numSamples) noexcept
+int SmoothVolume::advanceRamp (int numSamples) noexcept
 {
-    if (rampCounter >= rampLength || numSamples <= 0)
-        return false;
+    const int steps = std::clamp (rampLength - static_cast<int> (rampCounter), 0, std::max (numSamples, 0));
 
-    const int steps = std::min (numSamples, rampLength - static_cast<int> (rampCounter));
-    const double start = currentGain;
-    const double increment = gainIncrement;
+    if (steps > 0)
+    {
+        rampCounter = static_cast<std::int16_t> (rampCounter + steps);
+        currentGain = gainAtStep (rampCounter);
+    }
 
-    // Each gain from the ramp's start rather than by accumulation, so the samples are
-    // independent of one another; the two differ by a few units of rounding at most.
+    return steps;
+}
+
+void SmoothVolume::processMonoBlock (double* samples, int numSamples) noexcept
+{
+    processMonoBlock (kernelForThisProcessor(), samples, numSamples);
+}
+
+void SmoothVolume::processMonoBlock (Kernel kernel, double* samples, int numSamples) noexcept
+{
+    const int first = rampCounter + 1;
+    const int steps = advanceRamp (numSamples);
+
     for (int i = 0; i < steps; ++i)
-        gains[i] = start + increment * static_cast<double> (i + 1);
+        samples[i] *= gainAtStep (first + i);
 
-    rampCounter = static_cast<std::int16_t> (rampCounter + steps);
+    const double gain = currentGain;
 
-    if (rampCounter == rampLength)
-        gains[steps - 1] = targetGain;
+    lanes::runIn (kernel, [=] (auto) VANTIRO_INLINE_BODY
+    {
+        for (int i = steps; i < numSamples; ++i)
+            samples[i] *= gain;
+    });
+}
 
-    currentGain = gains[steps - 1];
+void SmoothVolume::processStereoBlock (double* frames, int numFrames) noexcept
+{
+    processStereoBlock (kernelForThisProcessor(), frames, numFrames);
+}
 
-    for (int i = steps; i < numSamples; ++i)
-        gains[i] = currentGain;
+void SmoothVolume::processStereoBlock (Kernel kernel, double* frames, int numFrames) noexcept
+{
+    const int first = rampCounter + 1;
+    const int steps = advanceRamp (numFrames);
 
-    return true;
+    for (int i = 0; i < steps; ++i)
+    {
+        const double gain = gainAtStep (first + i);
+        frames[2 * i] *= gain;
+        frames[2 * i + 1] *= gain;
+    }
+
+    const double gain = currentGain;
+
+    lanes::runIn (kernel, [=] (auto) VANTIRO_INLINE_BODY
+    {
+        for (int i = 2 * steps; i < 2 * numFrames; ++i)
+            frames[i] *= gain;
+    });
 }

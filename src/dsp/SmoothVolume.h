@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/CommonBase.h"
+#include "dsp/Kernel.h"
 
 #include <cstdint>
 
@@ -29,15 +30,29 @@ public:
     [[nodiscard]] int getRampLength() const noexcept { return rampLength; }
     [[nodiscard]] bool isRamping() const noexcept { return rampCounter < rampLength; }
 
-    /** Advances the ramp by numSamples samples at once and writes the gain of each of them,
-        as processMonoSample would apply it. Does nothing and returns false when no ramp runs,
-        in which case the gain is getCurrentGain() for the whole block.
+    /** numSamples samples through the gain at once, in place, exactly as processMonoSample
+        would take them one by one (the ramp's steps one by one; the steady gain in vectors).
     */
-    bool advanceRamp (double* gains, int numSamples) noexcept;
+    void processMonoBlock (double* samples, int numSamples) noexcept;
+    void processMonoBlock (Kernel kernel, double* samples, int numSamples) noexcept;
+    /** The same for interleaved stereo frames (left, right, left, right...). */
+    void processStereoBlock (double* frames, int numFrames) noexcept;
+    void processStereoBlock (Kernel kernel, double* frames, int numFrames) noexcept;
 
 private:
-    void advanceOneSample() noexcept;
+    /** The gain once the ramp has taken this many steps: from the ramp's start by whole steps,
+        and the target itself at the last step, whatever the rounding of the steps.
+    */
+    [[nodiscard]] double gainAtStep (int step) const noexcept
+    {
+        return step == rampLength ? targetGain : rampStart + gainIncrement * static_cast<double> (step);
+    }
 
+    void advanceOneSample() noexcept;
+    /** Advances the ramp by up to numSamples steps and returns how many it took. */
+    int advanceRamp (int numSamples) noexcept;
+
+    double rampStart = 0.0;
     double currentGain = 0.0;
     double targetGain = 0.0;
     double gainIncrement = 0.0;

@@ -21,9 +21,24 @@ inline constexpr std::array<float, count> lengthsInEighths {
     1.5f, 1.0f, 0.666f, 0.75f, 0.5f, 0.333f, 0.375f, 0.25f, 0.166f
 };
 
+/*  The partition of the normalised rateSync value into the divisions, the one place that
+    defines it: division i stands for the value i / 18 (in single precision), and takes every
+    value above the one before it up to its own. The modules play by indexForValue, the sync knob
+    names its value by it, and the patch documents store a division as the value it stands for.
+*/
+
+/** The value that division index stands for: index / 18 in single precision, an index outside
+    0...18 held at the nearer end. The upper bound of the division's values, so that
+    indexForValue (valueForIndex (i)) == i.
+*/
+[[nodiscard]] constexpr float valueForIndex (int index) noexcept
+{
+    const int held = index < 0 ? 0 : (index > count - 1 ? count - 1 : index);
+    return static_cast<float> (held) / static_cast<float> (count - 1);
+}
+
 /** The division of a normalised rateSync value: 0 for values up to 0, i for values in
-    ((i - 1) / 18, i / 18], 18 above 17 / 18, the bounds being the single-precision quotients float (i) / 18.0f.
-    The editor's sync knob and the modules share this partition.
+    (valueForIndex (i - 1), valueForIndex (i)], 18 above valueForIndex (17).
 */
 [[nodiscard]] constexpr int indexForValue (float rateSync) noexcept
 {
@@ -31,7 +46,7 @@ inline constexpr std::array<float, count> lengthsInEighths {
         return 0;
 
     for (int i = 1; i < count - 1; ++i)
-        if (rateSync <= static_cast<float> (i) / 18.0f)
+        if (rateSync <= valueForIndex (i))
             return i;
 
     return count - 1;

@@ -3,6 +3,7 @@
 #include "CappedFileReader.h"
 #include "ParameterTable.h"
 #include "UntrustedXmlReader.h"
+#include "dsp/TempoDivisions.h"
 #include "ProgramBank.h"
 
 #include <cmath>
@@ -133,8 +134,10 @@ float decodeValue (int index, const juce::String& text)
     if (index == params::tremoloType)
         return params::sanitise (index, number * 0.5f);
 
+    // A stored division k is the value TempoDivisions::valueForIndex (k); any other number is
+    // scaled the same way.
     if (index == params::rateSync)
-        return params::sanitise (index, number / 18.0f);
+        return params::sanitise (index, number / static_cast<float> (TempoDivisions::count - 1));
 
     return params::sanitise (index, number);
 }

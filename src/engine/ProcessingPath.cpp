@@ -1,5 +1,6 @@
 #include "ProcessingPath.h"
 
+#include "dsp/ModuleParameter.h"
 #include "dsp/RampLength.h"
 
 #include <algorithm>
@@ -9,19 +10,6 @@ namespace params = vantiro::parameters;
 
 namespace
 {
-// Indices of the modules' own parameter table.
-enum ModuleParameter
-{
-    moduleBypass = 0,
-    moduleStereoMode,
-    moduleRate,
-    moduleRateSync,
-    moduleSlope,
-    moduleDepth,
-    moduleLevel,
-    moduleSyncOn
-};
-
 constexpr float silenceThreshold = 1.0e-15f;
 
 float switchValue (bool on) noexcept { return on ? 1.0f : 0.0f; }

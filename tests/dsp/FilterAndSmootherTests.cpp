@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -139,6 +140,97 @@ TEST (OnePoleFilters, DegenerateCutoffsStayFiniteAndStable)
 
 namespace
 {
+/** The same filter twice, one driven sample by sample and one by blocks of varied sizes. */
+template <typename Filter>
+void expectBlocksFollowTheSamples (Kernel kernel, float sampleRate, float cutoff, double tolerance)
+{
+    auto bySample = makeFilter<Filter> (sampleRate, cutoff);
+    auto byBlock = makeFilter<Filter> (sampleRate, cutoff);
+    std::vector<double> frames (2 * 600);
+    unsigned noise = 7u;
+    int done = 0;
+
+    for (const int n : { 1, 3, 4, 5, 17, 64, 511, 2, 600, 8 })
+    {
+        for (size_t i = 0; i < (size_t) n; ++i)
+        {
+            noise = noise * 1664525u + 1013904223u;
+            frames[2 * i] = std::sin ((double) (done + (int) i) * 0.01) + (double) (noise >> 8) / 16777216.0 - 0.5 + 0.3;
+            frames[2 * i + 1] = -0.5 * frames[2 * i] + 0.2;
+        }
+
+        auto expected = frames;
+        for (size_t i = 0; i < (size_t) n; ++i)
+            bySample.processStereoSample (expected[2 * i], expected[2 * i + 1]);
+
+        byBlock.processStereoBlock (kernel, frames.data(), n);
+
+        for (size_t i = 0; i < 2 * (size_t) n; ++i)
+            ASSERT_NEAR (frames[i], expected[i], tolerance) << "frame " << done + (int) i / 2 << (i % 2 == 0 ? " left" : " right");
+
+        done += n;
+    }
+
+    // Mono goes on from the left channel's state.
+    std::vector<double> mono (300, 0.25), expected (300, 0.25);
+    for (auto& x : expected)
+        bySample.processMonoSample (x);
+
+    byBlock.processMonoBlock (kernel, mono.data(), (int) mono.size());
+
+    for (size_t i = 0; i < mono.size(); ++i)
+        ASSERT_NEAR (mono[i], expected[i], tolerance) << "mono sample " << i;
+}
+} // namespace
+
+TEST (OnePoleFilters, BlocksRunTheSameRecursionAsSingleSamples)
+{
+    struct Case { float sampleRate; float cutoff; };
+    const Case cases[] = { { 44100.0f, 100.0f }, { 48000.0f, 33.0f }, { 96000.0f, 10.0f }, { 48000.0f, 20000.0f }, { 0.0f, 10.0f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.cutoff << " Hz at " << c.sampleRate);
+
+        // The baseline is the per-sample recursion itself; the vector kernel only groups its sums
+        // differently.
+        expectBlocksFollowTheSamples<OnePoleLowpass> (Kernel::baseline, c.sampleRate, c.cutoff, 0.0);
+        expectBlocksFollowTheSamples<OnePoleHighpass> (Kernel::baseline, c.sampleRate, c.cutoff, 0.0);
+        expectBlocksFollowTheSamples<OnePoleLowpass> (Kernel::vector, c.sampleRate, c.cutoff, 1e-12);
+        expectBlocksFollowTheSamples<OnePoleHighpass> (Kernel::vector, c.sampleRate, c.cutoff, 1e-12);
+    }
+}
+
+TEST (OnePoleFilters, SettlingLetsGoOfPoisonedAndVanishingStatesOnly)
+{
+    struct Case { double input; bool kept; };
+    const Case cases[] = { { std::numeric_limits<double>::quiet_NaN(), false }, { std::numeric_limits<double>::infinity(), false },
+                           { 1.0e-29, false }, { 1.0e-20, true }, { -0.5, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.input);
+        auto settledFilter = makeFilter<OnePoleLowpass> (48000.0f, 100.0f);
+        auto untouched = makeFilter<OnePoleLowpass> (48000.0f, 100.0f);
+        double a = c.input, b = c.input;
+        settledFilter.processMonoSample (a);
+        untouched.processMonoSample (b);
+
+        settledFilter.settleState();
+
+        double settled = 0.0, plain = 0.0;
+        settledFilter.processMonoSample (settled);
+        untouched.processMonoSample (plain);
+
+        if (c.kept)
+            EXPECT_EQ (settled, plain);
+        else
+            EXPECT_EQ (settled, 0.0);
+    }
+}
+
+namespace
+{
 double gainOfNextSample (SmoothVolume& s)
 {
     double x = 1.0;
@@ -222,11 +314,11 @@ TEST (SmoothVolume, NewRampStartsFromWhereTheGainStands)
     EXPECT_DOUBLE_EQ (gainOfNextSample (s), 0.5 - 0.5 / 2048.0);
 }
 
-TEST (SmoothVolume, BlockRampMatchesTheSampleRamp)
+TEST (SmoothVolume, BlocksApplyTheGainsOfTheSampleRamp)
 {
-    SmoothVolume perSample, perBlock;
+    SmoothVolume perSample, perBlock, perStereoBlock;
 
-    for (auto* s : { &perSample, &perBlock })
+    for (auto* s : { &perSample, &perBlock, &perStereoBlock })
     {
         s->setSampleRate (44100.0f);
         s->setTarget (0.2f);
@@ -235,19 +327,33 @@ TEST (SmoothVolume, BlockRampMatchesTheSampleRamp)
         s->startRamp();
     }
 
-    std::vector<double> gains (700);
+    std::vector<double> gains (700), frames (2 * 700);
     int done = 0;
 
-    for (const int n : { 1, 13, 700, 700, 700 })
+    for (const int n : { 1, 13, 700, 700, 700, 10 })
     {
-        ASSERT_TRUE (perBlock.advanceRamp (gains.data(), n));
+        std::fill (gains.begin(), gains.end(), 1.0);
+        for (size_t i = 0; i < gains.size(); ++i)
+        {
+            frames[2 * i] = 1.0;
+            frames[2 * i + 1] = -2.0;
+        }
 
-        for (int i = 0; i < n; ++i)
-            ASSERT_NEAR (gains[(size_t) i], gainOfNextSample (perSample), 1e-13) << "sample " << done + i;
+        perBlock.processMonoBlock (gains.data(), n);
+        perStereoBlock.processStereoBlock (frames.data(), n);
+
+        for (size_t i = 0; i < (size_t) n; ++i)
+        {
+            const double gain = gainOfNextSample (perSample);
+            ASSERT_DOUBLE_EQ (gains[i], gain) << "sample " << done + (int) i;
+            ASSERT_DOUBLE_EQ (frames[2 * i], gain) << "frame " << done + (int) i;
+            ASSERT_DOUBLE_EQ (frames[2 * i + 1], -2.0 * gain) << "frame " << done + (int) i;
+        }
 
         done += n;
     }
 
     EXPECT_EQ (perBlock.getCurrentGain(), (double) 1.7f);
-    EXPECT_FALSE (perBlock.advanceRamp (gains.data(), 10));
+    EXPECT_FALSE (perBlock.isRamping());
+    EXPECT_EQ (gains[9], (double) 1.7f);
 }

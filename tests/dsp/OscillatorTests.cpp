@@ -39,6 +39,13 @@ struct AnyOsc
         if (auto* s = dynamic_cast<OndrelOscTriangle*> (osc.get())) s->renderBlock (values, n);
     }
 
+    void renderBlock (Kernel kernel, float* values, int n)
+    {
+        if (auto* s = dynamic_cast<OndrelOsc*> (osc.get())) s->renderBlock (kernel, values, n);
+        if (auto* s = dynamic_cast<OndrelOscSquare*> (osc.get())) s->renderBlock (kernel, values, n);
+        if (auto* s = dynamic_cast<OndrelOscTriangle*> (osc.get())) s->renderBlock (kernel, values, n);
+    }
+
     void start (float sampleRate, float hz, float shape)
     {
         setShape (shape);
@@ -196,39 +203,63 @@ TEST (Oscillators, BlockRenderingMatchesTheWrittenFormulas)
     const float shapes[] = { 0.0f, 0.1f, 0.37f, 0.5f, 0.8f, 1.0f };
     const float rates[] = { 0.01f, 0.7f, 5.9998f, 20.0f, 333.3f, 12345.0f };
 
+    for (const auto kernel : { Kernel::baseline, Kernel::vector })
+    {
+        for (const auto kind : { Kind::sine, Kind::square, Kind::triangle })
+        {
+            for (const float shape : shapes)
+            {
+                for (const float hz : rates)
+                {
+                    SCOPED_TRACE (testing::Message() << "kind " << int (kind) << " shape " << shape << " at " << hz << " Hz"
+                                                     << (kernel == Kernel::vector ? ", vector" : ", baseline"));
+                    AnyOsc any (kind);
+                    any.start (48000.0f, hz, shape);
+
+                    reference::Lfo ref;
+                    ref.wave = kind == Kind::sine ? reference::Wave::sine : kind == Kind::square ? reference::Wave::square : reference::Wave::triangle;
+                    ref.sampleRate = 48000.0f;
+                    ref.frequency = hz;
+                    ref.setShape (shape);
+                    ref.update();
+
+                    std::vector<float> values (1000);
+                    double worst = 0.0;
+
+                    for (int block = 0; block < 20; ++block)
+                    {
+                        const int n = block % 3 == 0 ? 1000 : 1 + block * 37;
+                        any.renderBlock (kernel, values.data(), n);
+
+                        for (int i = 0; i < n; ++i)
+                            worst = std::max (worst, (double) std::abs (values[(size_t) i] - ref.next()));
+
+                        ASSERT_EQ (any.osc->getPhase(), ref.phase);
+                    }
+
+                    EXPECT_LE (worst, kind == Kind::square ? 0.0 : 5e-7);
+                }
+            }
+        }
+    }
+}
+
+TEST (Oscillators, BaselineBlocksAreTheSampleValuesExactly)
+{
     for (const auto kind : { Kind::sine, Kind::square, Kind::triangle })
     {
-        for (const float shape : shapes)
+        for (const float shape : { 0.0f, 0.3f, 1.0f })
         {
-            for (const float hz : rates)
-            {
-                SCOPED_TRACE (testing::Message() << "kind " << int (kind) << " shape " << shape << " at " << hz << " Hz");
-                AnyOsc any (kind);
-                any.start (48000.0f, hz, shape);
+            SCOPED_TRACE (testing::Message() << "kind " << int (kind) << " shape " << shape);
+            AnyOsc single (kind), block (kind);
+            single.start (44100.0f, 7.3f, shape);
+            block.start (44100.0f, 7.3f, shape);
 
-                reference::Lfo ref;
-                ref.wave = kind == Kind::sine ? reference::Wave::sine : kind == Kind::square ? reference::Wave::square : reference::Wave::triangle;
-                ref.sampleRate = 48000.0f;
-                ref.frequency = hz;
-                ref.setShape (shape);
-                ref.update();
+            std::vector<float> values (5000);
+            block.renderBlock (Kernel::baseline, values.data(), 5000);
 
-                std::vector<float> values (1000);
-                double worst = 0.0;
-
-                for (int block = 0; block < 20; ++block)
-                {
-                    const int n = block % 3 == 0 ? 1000 : 1 + block * 37;
-                    any.renderBlock (values.data(), n);
-
-                    for (int i = 0; i < n; ++i)
-                        worst = std::max (worst, (double) std::abs (values[(size_t) i] - ref.next()));
-
-                    ASSERT_EQ (any.osc->getPhase(), ref.phase);
-                }
-
-                EXPECT_LE (worst, kind == Kind::square ? 0.0 : 5e-7);
-            }
+            for (size_t i = 0; i < values.size(); ++i)
+                ASSERT_EQ (values[i], single.osc->nextSample()) << "sample " << i;
         }
     }
 }
@@ -259,47 +290,50 @@ TEST (Oscillators, BlockPhasesEqualTheSampleBySampleAdditionExactly)
     const float increments[] = { 3.0f * 0x1p-25f, 1001.0f * 0x1p-27f, 0x1p-26f, 1.0e-9f,
                                  1.0f / 3.0f, 0.999999f, 6.0f / 48000.0f, 0.01f / 192000.0f, 0.123456789f };
 
-    for (const float increment : increments)
+    for (const auto kernel : { Kernel::baseline, Kernel::vector })
     {
-        SCOPED_TRACE (increment);
-        OndrelOscSquare block, single;
-
-        for (auto* osc : { &block, &single })
+        for (const float increment : increments)
         {
-            osc->setShape (0.5f);
-            osc->setSampleRate (1.0f);
-            osc->resetAll();
-            osc->setFrequency (increment); // at 1 Hz the increment is the frequency itself
-            osc->update();
-        }
+            SCOPED_TRACE (testing::Message() << increment << (kernel == Kernel::vector ? " vector" : " baseline"));
+            OndrelOscSquare block, single;
 
-        ASSERT_EQ (block.getPhaseIncrement(), increment);
-        std::vector<float> phases (4096);
-        float p = 0.0f;
-
-        for (int round = 0; round < 40; ++round)
-        {
-            const int n = round % 2 == 0 ? 4096 : 1 + round * 101 % 3000;
-            block.renderPhases (phases.data(), n);
-
-            for (int i = 0; i < n; ++i)
+            for (auto* osc : { &block, &single })
             {
-                ASSERT_EQ (phases[(size_t) i], p) << "round " << round << " sample " << i;
-                p = p + increment;
-                if (p >= 1.0f)
-                    p -= 1.0f;
+                osc->setShape (0.5f);
+                osc->setSampleRate (1.0f);
+                osc->resetAll();
+                osc->setFrequency (increment); // at 1 Hz the increment is the frequency itself
+                osc->update();
             }
-        }
 
-        // Start the second one mid-cycle, where the runs begin inside a binade.
-        single.setPhase (0.7f);
-        block.setPhase (0.7f);
-        block.renderPhases (phases.data(), 4096);
+            ASSERT_EQ (block.getPhaseIncrement(), increment);
+            std::vector<float> phases (4096);
+            float p = 0.0f;
 
-        for (int i = 0; i < 4096; ++i)
-        {
-            ASSERT_EQ (phases[(size_t) i], single.getPhase()) << "sample " << i;
-            single.nextSample();
+            for (int round = 0; round < 40; ++round)
+            {
+                const int n = round % 2 == 0 ? 4096 : 1 + round * 101 % 3000;
+                block.renderPhases (kernel, phases.data(), n);
+
+                for (int i = 0; i < n; ++i)
+                {
+                    ASSERT_EQ (phases[(size_t) i], p) << "round " << round << " sample " << i;
+                    p = p + increment;
+                    if (p >= 1.0f)
+                        p -= 1.0f;
+                }
+            }
+
+            // Start the second one mid-cycle, where the runs begin inside a binade.
+            single.setPhase (0.7f);
+            block.setPhase (0.7f);
+            block.renderPhases (kernel, phases.data(), 4096);
+
+            for (int i = 0; i < 4096; ++i)
+            {
+                ASSERT_EQ (phases[(size_t) i], single.getPhase()) << "sample " << i;
+                single.nextSample();
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 TEST (RampLength, PerSampleRate)
 {
@@ -58,6 +59,26 @@ TEST (TempoDivisions, ThresholdsAreTheSinglePrecisionEighteenths)
     EXPECT_EQ (TempoDivisions::indexForValue (7.0f), 18);
 }
 
+TEST (TempoDivisions, EachIndexStandsForTheValueAtTheTopOfItsRange)
+{
+    for (int k = 0; k < TempoDivisions::count; ++k)
+    {
+        SCOPED_TRACE (k);
+        const float value = TempoDivisions::valueForIndex (k);
+        EXPECT_EQ (value, (float) k / 18.0f);
+        EXPECT_EQ (TempoDivisions::indexForValue (value), k);
+
+        if (k < TempoDivisions::count - 1)
+        {
+            EXPECT_EQ (TempoDivisions::indexForValue (std::nextafter (value, 2.0f)), k + 1);
+        }
+    }
+
+    EXPECT_EQ (TempoDivisions::valueForIndex (-3), 0.0f);
+    EXPECT_EQ (TempoDivisions::valueForIndex (19), 1.0f);
+    EXPECT_EQ (TempoDivisions::valueForIndex (1000), 1.0f);
+}
+
 namespace
 {
 OndrelSquareWave& preparedAt (OndrelSquareWave& module, float sampleRate)
@@ -73,7 +94,8 @@ TEST (LfoRate, FreeRates)
 {
     struct Case { float rate; float hz; float tolerance; };
     const Case cases[] = { { 0.0f, 0.01f, 0.0f }, { 0.25f, 2.3737f, 1e-4f }, { 0.5f, 5.9998f, 1e-4f },
-                           { 0.75f, 11.539f, 1e-3f }, { 1.0f, 20.0f, 1e-4f }, { -0.5f, 0.01f, 0.0f } };
+                           { 0.75f, 11.539f, 1e-3f }, { 1.0f, 20.0f, 1e-4f }, { -0.5f, 0.01f, 0.0f },
+                           { std::numeric_limits<float>::quiet_NaN(), 0.01f, 0.0f } };
 
     for (const auto& c : cases)
     {

@@ -3,13 +3,14 @@
 #include "dsp/OndrelSineWave.h"
 #include "dsp/OndrelSquareWave.h"
 #include "dsp/OndrelTriangleWave.h"
-#include "dsp/TremoloKernel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
@@ -30,7 +31,17 @@ std::vector<float> testSignal (int n, int seed)
     return x;
 }
 
-/** A module and the reference transcription, driven through the same calls. */
+/** The module's own block processing in the kernel given (right null for mono). */
+void processIn (Kernel kernel, ModuleModel& module, float* left, float* right, int numSamples)
+{
+    if (auto* sine = dynamic_cast<OndrelSineWave*> (&module)) sine->process (kernel, left, right, numSamples);
+    if (auto* square = dynamic_cast<OndrelSquareWave*> (&module)) square->process (kernel, left, right, numSamples);
+    if (auto* triangle = dynamic_cast<OndrelTriangleWave*> (&module)) triangle->process (kernel, left, right, numSamples);
+}
+
+/** A module and the reference transcription, driven through the same calls. Unless a kernel is
+    named, the module processes through its processStereo and processMono.
+*/
 class ModuleAndReference
 {
 public:
@@ -59,7 +70,11 @@ public:
     {
         auto refLeft = left, refRight = right;
         const int n = (int) left.size();
-        module->processStereo (left.data(), right.data(), n);
+        if (kernel.has_value())
+            processIn (*kernel, *module, left.data(), right.data(), n);
+        else
+            module->processStereo (left.data(), right.data(), n);
+
         ref.process (refLeft.data(), refRight.data(), n);
         lastLeft = left;
         lastRight = right;
@@ -70,7 +85,11 @@ public:
     {
         auto refSamples = samples;
         const int n = (int) samples.size();
-        module->processMono (samples.data(), n);
+        if (kernel.has_value())
+            processIn (*kernel, *module, samples.data(), nullptr, n);
+        else
+            module->processMono (samples.data(), n);
+
         ref.process (refSamples.data(), nullptr, n);
         lastLeft = samples;
         return largestDifference (samples, refSamples);
@@ -86,6 +105,7 @@ public:
 
     std::unique_ptr<ModuleModel> module;
     reference::Tremolo ref;
+    std::optional<Kernel> kernel;
     std::vector<float> lastLeft, lastRight;
 };
 
@@ -124,20 +144,22 @@ TEST_P (TremoloModule, GoldenOutputWithFixedSettings)
 
 TEST_P (TremoloModule, MatchesTheReferenceOverLongRunsWithParameterChanges)
 {
-    struct Case { bool vector; float sampleRate; bool stereo; };
+    struct Case { Kernel kernel; float sampleRate; bool stereo; };
 
-    // Both the vector loops and the plain per-sample loop that processors without AVX2 run.
-    const Case cases[] = { { true, 44100.0f, true }, { true, 96000.0f, true }, { true, 44100.0f, false }, { true, 96000.0f, false },
-                           { false, 44100.0f, true }, { false, 96000.0f, false } };
+    // Both the vector loops and the baseline that processors without AVX2 run.
+    const Case cases[] = { { Kernel::vector, 44100.0f, true }, { Kernel::vector, 96000.0f, true },
+                           { Kernel::vector, 44100.0f, false }, { Kernel::vector, 96000.0f, false },
+                           { Kernel::baseline, 44100.0f, true }, { Kernel::baseline, 96000.0f, false } };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << c.sampleRate << (c.stereo ? " stereo" : " mono") << (c.vector ? " vector" : " plain"));
-        setVectorKernelsEnabled (c.vector);
+        SCOPED_TRACE (testing::Message() << c.sampleRate << (c.stereo ? " stereo" : " mono")
+                                         << (c.kernel == Kernel::vector ? " vector" : " baseline"));
         const float sampleRate = c.sampleRate;
         const bool stereo = c.stereo;
 
         ModuleAndReference m (GetParam(), sampleRate);
+        m.kernel = c.kernel;
         m.setTempo (128.0f);
         m.prepare();
 
@@ -170,8 +192,6 @@ TEST_P (TremoloModule, MatchesTheReferenceOverLongRunsWithParameterChanges)
 
         EXPECT_LE (worst, 1e-6);
     }
-
-    setVectorKernelsEnabled (true);
 }
 
 TEST_P (TremoloModule, DepthZeroLeavesOnlyTheTwoHighpasses)
@@ -315,45 +335,59 @@ TEST_P (TremoloModule, FiniteInputsGiveFiniteOutputs)
                            { 48000.0f, 120.0f, 0.5f, 1.0e30f, 1.0f },
                            { 48000.0f, 120.0f, 0.5f, 1.0f, 1.0e30f } };
 
-    for (const auto& c : cases)
+    const auto allFinite = [] (const std::vector<float>& x)
     {
-        SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, tempo " << c.tempo << ", rate " << c.rate
-                                         << ", depth " << c.depth << ", level " << c.level);
-        ModuleAndReference m (GetParam(), c.sampleRate);
-        m.setParam (1, 1.0f);
-        m.setParam (2, c.rate);
-        m.setParam (5, c.depth);
-        m.setParam (6, c.level);
-        m.setParam (7, c.tempo != 120.0f ? 1.0f : 0.0f);
-        m.setTempo (c.tempo);
-        m.prepare();
+        return std::all_of (x.begin(), x.end(), [] (float v) { return std::isfinite (v); });
+    };
 
-        std::vector<float> left (1000), right (1000);
-        for (size_t i = 0; i < left.size(); ++i)
+    for (const auto kernel : { Kernel::baseline, Kernel::vector })
+    {
+        for (const auto& c : cases)
         {
-            left[i] = i % 2 == 0 ? big : -big;
-            right[i] = i % 3 == 0 ? big : 0.0f;
+            SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, tempo " << c.tempo << ", rate " << c.rate << ", depth "
+                                             << c.depth << ", level " << c.level << (kernel == Kernel::vector ? ", vector" : ", baseline"));
+            ModuleAndReference m (GetParam(), c.sampleRate);
+            m.kernel = kernel;
+            m.setParam (1, 1.0f);
+            m.setParam (2, c.rate);
+            m.setParam (5, c.depth);
+            m.setParam (6, c.level);
+            m.setParam (7, c.tempo != 120.0f ? 1.0f : 0.0f);
+            m.setTempo (c.tempo);
+            m.prepare();
+
+            std::vector<float> left (1000), right (1000);
+            for (size_t i = 0; i < left.size(); ++i)
+            {
+                left[i] = i % 2 == 0 ? big : -big;
+                right[i] = i % 3 == 0 ? big : 0.0f;
+            }
+
+            m.processStereo (left, right);
+            EXPECT_TRUE (allFinite (m.lastLeft) && allFinite (m.lastRight));
+
+            m.processMono (left);
+            EXPECT_TRUE (allFinite (m.lastLeft));
         }
-
-        m.processStereo (left, right);
-        m.processMono (left);
-
-        for (size_t i = 0; i < left.size(); ++i)
-            ASSERT_TRUE (std::isfinite (m.lastLeft[i])) << i;
     }
 }
 
 TEST_P (TremoloModule, NaNInputDoesNotOutliveItsBlock)
 {
-    ModuleAndReference m (GetParam(), 48000.0f);
-    m.prepare();
+    for (const auto kernel : { Kernel::baseline, Kernel::vector })
+    {
+        SCOPED_TRACE (kernel == Kernel::vector ? "vector" : "baseline");
+        ModuleAndReference m (GetParam(), 48000.0f);
+        m.kernel = kernel;
+        m.prepare();
 
-    auto poisoned = testSignal (256, 24);
-    poisoned[100] = std::numeric_limits<float>::quiet_NaN();
-    m.processStereo (poisoned, poisoned);
+        auto poisoned = testSignal (256, 24);
+        poisoned[100] = std::numeric_limits<float>::quiet_NaN();
+        m.processStereo (poisoned, poisoned);
 
-    m.processStereo (testSignal (256, 25), testSignal (256, 26));
+        m.processStereo (testSignal (256, 25), testSignal (256, 26));
 
-    for (size_t i = 0; i < 256; ++i)
-        ASSERT_TRUE (std::isfinite (m.lastLeft[i]) && std::isfinite (m.lastRight[i])) << i;
+        for (size_t i = 0; i < 256; ++i)
+            ASSERT_TRUE (std::isfinite (m.lastLeft[i]) && std::isfinite (m.lastRight[i])) << i;
+    }
 }
