@@ -57,20 +57,20 @@ class ScopedFlushToZero
 public:
     explicit ScopedFlushToZero (bool enable) noexcept
     {
-       #if defined(__SSE__)
+#if defined(__SSE__)
         saved = _mm_getcsr();
         if (enable)
             _mm_setcsr (saved | 0x8040u);
-       #else
+#else
         juce::ignoreUnused (enable);
-       #endif
+#endif
     }
 
     ~ScopedFlushToZero()
     {
-       #if defined(__SSE__)
+#if defined(__SSE__)
         _mm_setcsr (saved);
-       #endif
+#endif
     }
 
     ScopedFlushToZero (const ScopedFlushToZero&) = delete;
@@ -80,7 +80,11 @@ private:
     unsigned saved = 0;
 };
 
-enum class Input { normal, silentAfterLoud };
+enum class Input
+{
+    normal,
+    silentAfterLoud
+};
 
 void setFrameCounters (benchmark::State& state, int blockSize)
 {
@@ -189,8 +193,7 @@ void registerAll()
         {
             const std::string suffix = "/" + channels + "/" + std::to_string (blockSize);
 
-            benchmark::RegisterBenchmark (("memcpy" + suffix).c_str(),
-                                          [=] (benchmark::State& s) { runMemcpy (s, stereo, blockSize); });
+            benchmark::RegisterBenchmark (("memcpy" + suffix).c_str(), [=] (benchmark::State& s) { runMemcpy (s, stereo, blockSize); });
 
             for (int type = 0; type < 3; ++type)
                 benchmark::RegisterBenchmark ((std::string (typeNames[type]) + suffix).c_str(),
@@ -201,10 +204,8 @@ void registerAll()
         {
             for (const bool ftz : { false, true })
             {
-                const std::string name = std::string (typeNames[type]) + "/" + channels + "/512/silent"
-                                         + (ftz ? "/ftz" : "/noftz");
-                benchmark::RegisterBenchmark (name.c_str(),
-                                              [=] (benchmark::State& s) { runModule (s, type, stereo, 512, Input::silentAfterLoud, ftz); });
+                const std::string name = std::string (typeNames[type]) + "/" + channels + "/512/silent" + (ftz ? "/ftz" : "/noftz");
+                benchmark::RegisterBenchmark (name.c_str(), [=] (benchmark::State& s) { runModule (s, type, stereo, 512, Input::silentAfterLoud, ftz); });
             }
         }
     }

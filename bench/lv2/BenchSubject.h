@@ -30,9 +30,9 @@ class MemcpyFloor final : public BenchSubject
 public:
     MemcpyFloor (int channels, int blockSize);
 
-    int numInputs() const noexcept override                  { return static_cast<int> (inputs.size()); }
-    int numOutputs() const noexcept override                 { return static_cast<int> (outputs.size()); }
-    float* input (int channel) noexcept override             { return inputs[static_cast<std::size_t> (channel)].data(); }
+    int numInputs() const noexcept override { return static_cast<int> (inputs.size()); }
+    int numOutputs() const noexcept override { return static_cast<int> (outputs.size()); }
+    float* input (int channel) noexcept override { return inputs[static_cast<std::size_t> (channel)].data(); }
     const float* output (int channel) const noexcept override { return outputs[static_cast<std::size_t> (channel)].data(); }
     void run (std::uint32_t frames) noexcept override;
 

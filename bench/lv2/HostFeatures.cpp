@@ -27,19 +27,11 @@ HostFeatures::HostFeatures (UridMap& uridMap, int blockSize, double sampleRate)
                 makeOption (uridMap, LV2_PARAMETERS__sampleRate, LV2_ATOM__Float, sizeof (rate), &rate),
                 LV2_Options_Option { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr } };
 
-    featureList = { uridMap.mapFeature(),
-                    uridMap.unmapFeature(),
-                    &optionsFeature,
-                    &boundedBlockFeature,
-                    &hardRealTimeFeature,
-                    nullptr };
+    featureList = { uridMap.mapFeature(), uridMap.unmapFeature(), &optionsFeature, &boundedBlockFeature, &hardRealTimeFeature, nullptr };
 }
 
 bool HostFeatures::supports (std::string_view featureUri) noexcept
 {
-    return featureUri == LV2_URID__map
-        || featureUri == LV2_URID__unmap
-        || featureUri == LV2_OPTIONS__options
-        || featureUri == LV2_BUF_SIZE__boundedBlockLength
-        || featureUri == LV2_CORE__hardRTCapable;
+    return featureUri == LV2_URID__map || featureUri == LV2_URID__unmap || featureUri == LV2_OPTIONS__options ||
+           featureUri == LV2_BUF_SIZE__boundedBlockLength || featureUri == LV2_CORE__hardRTCapable;
 }

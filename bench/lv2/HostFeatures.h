@@ -21,7 +21,7 @@ public:
     HostFeatures& operator= (const HostFeatures&) = delete;
 
     /** The null-terminated list to pass to instantiate. */
-    const LV2_Feature* const* list() const noexcept    { return featureList.data(); }
+    const LV2_Feature* const* list() const noexcept { return featureList.data(); }
 
     /** True if a plug-in that requires this feature URI can run here. */
     static bool supports (std::string_view featureUri) noexcept;

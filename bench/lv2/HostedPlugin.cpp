@@ -8,15 +8,9 @@ namespace
 // Room for the events of a block in any atom port: far more than an idle plug-in writes.
 constexpr std::uint32_t atomCapacityBytes = 64 * 1024;
 
-bool isA (const LilvPlugin* plugin, const LilvPort* port, const LilvNode* portClass)
-{
-    return lilv_port_is_a (plugin, port, portClass);
-}
+bool isA (const LilvPlugin* plugin, const LilvPort* port, const LilvNode* portClass) { return lilv_port_is_a (plugin, port, portClass); }
 
-std::string symbolOf (const LilvPlugin* plugin, const LilvPort* port)
-{
-    return lilv_node_as_string (lilv_port_get_symbol (plugin, port));
-}
+std::string symbolOf (const LilvPlugin* plugin, const LilvPort* port) { return lilv_node_as_string (lilv_port_get_symbol (plugin, port)); }
 
 float defaultValueOf (const LilvPlugin* plugin, const LilvPort* port)
 {
@@ -48,8 +42,8 @@ HostedPlugin::HostedPlugin (UridMap& uridMap, int blockLength, double sampleRate
 {
 }
 
-std::unique_ptr<HostedPlugin> HostedPlugin::create (const PluginWorld& world, const LilvPlugin* plugin, UridMap& uridMap,
-                                                    int blockSize, double sampleRate, std::string& whyNot)
+std::unique_ptr<HostedPlugin> HostedPlugin::create (const PluginWorld& world, const LilvPlugin* plugin, UridMap& uridMap, int blockSize, double sampleRate,
+                                                    std::string& whyNot)
 {
     LilvNodes* required = lilv_plugin_get_required_features (plugin);
 
@@ -200,7 +194,4 @@ void HostedPlugin::prepareRun() noexcept
     }
 }
 
-void HostedPlugin::run (std::uint32_t frames) noexcept
-{
-    lilv_instance_run (instance, frames);
-}
+void HostedPlugin::run (std::uint32_t frames) noexcept { lilv_instance_run (instance, frames); }

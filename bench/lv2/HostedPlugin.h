@@ -21,17 +21,17 @@ class HostedPlugin final : public BenchSubject
 {
 public:
     /** Returns nullptr and says why in whyNot if the plug-in cannot run in this host. */
-    static std::unique_ptr<HostedPlugin> create (const PluginWorld& world, const LilvPlugin* plugin, UridMap& uridMap,
-                                                 int blockSize, double sampleRate, std::string& whyNot);
+    static std::unique_ptr<HostedPlugin> create (const PluginWorld& world, const LilvPlugin* plugin, UridMap& uridMap, int blockSize, double sampleRate,
+                                                 std::string& whyNot);
 
     ~HostedPlugin() override;
 
     HostedPlugin (const HostedPlugin&) = delete;
     HostedPlugin& operator= (const HostedPlugin&) = delete;
 
-    int numInputs() const noexcept override                   { return static_cast<int> (audioInputs.size()); }
-    int numOutputs() const noexcept override                  { return static_cast<int> (audioOutputs.size()); }
-    float* input (int channel) noexcept override              { return audioInputs[static_cast<std::size_t> (channel)].data(); }
+    int numInputs() const noexcept override { return static_cast<int> (audioInputs.size()); }
+    int numOutputs() const noexcept override { return static_cast<int> (audioOutputs.size()); }
+    float* input (int channel) noexcept override { return audioInputs[static_cast<std::size_t> (channel)].data(); }
     const float* output (int channel) const noexcept override { return audioOutputs[static_cast<std::size_t> (channel)].data(); }
 
     void prepareRun() noexcept override;
@@ -40,10 +40,10 @@ public:
 private:
     struct AtomBuffer
     {
-        std::vector<std::uint64_t> words;    // 8-byte aligned, as atoms must be
+        std::vector<std::uint64_t> words; // 8-byte aligned, as atoms must be
         bool isInput = true;
 
-        LV2_Atom_Sequence* sequence() noexcept    { return reinterpret_cast<LV2_Atom_Sequence*> (words.data()); }
+        LV2_Atom_Sequence* sequence() noexcept { return reinterpret_cast<LV2_Atom_Sequence*> (words.data()); }
     };
 
     HostedPlugin (UridMap& uridMap, int blockSize, double sampleRate);

@@ -65,9 +65,9 @@ struct Options
 struct Row
 {
     std::string label;
-    int channels = 0;                   // audio inputs; 0 when the row could not run
+    int channels = 0; // audio inputs; 0 when the row could not run
     bool ours = false;
-    std::string unavailable;            // why there are no figures, if there are none
+    std::string unavailable; // why there are no figures, if there are none
     std::array<std::unique_ptr<BenchSubject>, blockSizes.size()> subjects;
     std::array<std::vector<double>, blockSizes.size()> samples;
     std::array<RunReport, blockSizes.size()> reports;
@@ -131,9 +131,9 @@ std::string loadAverage()
 /** Flush-to-zero and denormals-are-zero, as audio hosts set them on their processing threads. */
 void flushDenormalsToZero()
 {
-   #if defined(__SSE__)
+#if defined(__SSE__)
     _mm_setcsr (_mm_getcsr() | 0x8040);
-   #endif
+#endif
 }
 
 Row makeRow (const std::string& label, int channels, bool ours, const std::string& unavailable)
@@ -146,8 +146,7 @@ Row makeRow (const std::string& label, int channels, bool ours, const std::strin
     return row;
 }
 
-Row hostedRow (const PluginWorld& world, UridMap& uridMap, const std::string& label, const std::string& uri,
-               const std::string& missingText)
+Row hostedRow (const PluginWorld& world, UridMap& uridMap, const std::string& label, const std::string& uri, const std::string& missingText)
 {
     Row row;
     row.label = label;
@@ -222,14 +221,14 @@ void printTable (const std::vector<Row>& rows)
             }
             else
             {
-                ratio = figure (row.nsPerFrame[0] / reference->nsPerFrame[0]) + " / "
-                      + figure (row.nsPerFrame[1] / reference->nsPerFrame[1]) + (standIn ? " *" : "");
+                ratio = figure (row.nsPerFrame[0] / reference->nsPerFrame[0]) + " / " + figure (row.nsPerFrame[1] / reference->nsPerFrame[1]) +
+                        (standIn ? " *" : "");
                 anyStandIn = anyStandIn || standIn;
             }
         }
 
-        std::printf ("| %s | %s | %s | %s | %s |\n", row.label.c_str(), layoutName (row.channels).c_str(),
-                     figure (row.nsPerFrame[0]).c_str(), figure (row.nsPerFrame[1]).c_str(), ratio.c_str());
+        std::printf ("| %s | %s | %s | %s | %s |\n", row.label.c_str(), layoutName (row.channels).c_str(), figure (row.nsPerFrame[0]).c_str(),
+                     figure (row.nsPerFrame[1]).c_str(), ratio.c_str());
     }
 
     if (anyStandIn)
@@ -246,8 +245,8 @@ void printTable (const std::vector<Row>& rows)
                 std::printf ("note: %s, block %d: the output was silent\n", row.label.c_str(), blockSizes[b]);
 
             if (report.waited > 0)
-                std::printf ("note: %s, block %d: run gave up the CPU in %ld of %ld blocks (a lock or system call)\n",
-                             row.label.c_str(), blockSizes[b], report.waited, report.blocks);
+                std::printf ("note: %s, block %d: run gave up the CPU in %ld of %ld blocks (a lock or system call)\n", row.label.c_str(), blockSizes[b],
+                             report.waited, report.blocks);
         }
 }
 } // namespace
@@ -275,18 +274,17 @@ int main (int argc, char** argv)
 
     // Ours, in every layout its LV2 build offers.
     {
-        std::string problem = bundle.empty() ? "no bundle at " + options->bundle.string() + " (build the target VantiroQM5217_LV2)"
-                                             : world.preferBundle (ourUri, bundle);
-        Row row = problem.empty() ? hostedRow (world, uridMap, "Vantiro QM5217 (ours)", ourUri, "not found")
-                                  : makeRow ("Vantiro QM5217 (ours)", 0, true, problem);
+        std::string problem =
+            bundle.empty() ? "no bundle at " + options->bundle.string() + " (build the target VantiroQM5217_LV2)" : world.preferBundle (ourUri, bundle);
+        Row row =
+            problem.empty() ? hostedRow (world, uridMap, "Vantiro QM5217 (ours)", ourUri, "not found") : makeRow ("Vantiro QM5217 (ours)", 0, true, problem);
         row.ours = true;
         const int builtChannels = row.channels;
         rows.push_back (std::move (row));
 
         for (const int channels : { 2, 1 })
             if (builtChannels != 0 && channels != builtChannels)
-                rows.push_back (makeRow ("Vantiro QM5217 (ours)", channels, true,
-                                         "not offered: the LV2 build is " + layoutName (builtChannels) + " only"));
+                rows.push_back (makeRow ("Vantiro QM5217 (ours)", channels, true, "not offered: the LV2 build is " + layoutName (builtChannels) + " only"));
     }
 
     for (const int channels : { 2, 1 })
@@ -352,14 +350,13 @@ int main (int argc, char** argv)
                 clockOverheads.push_back (row.reports[b].clockOverheadNs);
         }
 
-    std::printf ("LV2 tremolos at %.0f Hz: ns per frame of the run calls alone, median of %d repetitions of %.2f s of audio\n",
-                 sampleRate, options->repetitions, signal.frames() / sampleRate);
+    std::printf ("LV2 tremolos at %.0f Hz: ns per frame of the run calls alone, median of %d repetitions of %.2f s of audio\n", sampleRate,
+                 options->repetitions, signal.frames() / sampleRate);
     std::printf ("(after a warm-up round; the clock's own cost, about %.0f ns per call, subtracted; %ld of %ld blocks left out as preempted)\n",
                  median (clockOverheads), preempted, blocks);
     const auto* ours = world.find (ourUri);
     std::printf ("ours: %s\n", ours != nullptr ? PluginWorld::bundleFolderOf (ours).c_str() : "-");
-    std::printf ("load average (1 min) before %s, after %s, on %u CPUs\n\n", loadBefore.c_str(), loadAverage().c_str(),
-                 std::thread::hardware_concurrency());
+    std::printf ("load average (1 min) before %s, after %s, on %u CPUs\n\n", loadBefore.c_str(), loadAverage().c_str(), std::thread::hardware_concurrency());
 
     printTable (rows);
     return 0;

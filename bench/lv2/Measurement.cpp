@@ -13,10 +13,7 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-double nanoseconds (Clock::duration d)
-{
-    return std::chrono::duration<double, std::nano> (d).count();
-}
+double nanoseconds (Clock::duration d) { return std::chrono::duration<double, std::nano> (d).count(); }
 
 void feed (BenchSubject& subject, const TestSignal& signal, int start, int blockSize)
 {
@@ -121,7 +118,7 @@ double timeRepetition (BenchSubject& subject, const TestSignal& signal, int bloc
         inspect (subject, blockSize, report);
 
         if (after.voluntary != before.voluntary)
-            ++report.waited;    // the plug-in's own doing: it stays in the figure
+            ++report.waited; // the plug-in's own doing: it stays in the figure
 
         if (after.involuntary != before.involuntary)
         {

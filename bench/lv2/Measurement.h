@@ -12,18 +12,18 @@ struct TestSignal
     std::vector<float> left, right, mono;
 
     static TestSignal make (double seconds, double sampleRate, int largestBlock);
-    int frames() const noexcept    { return static_cast<int> (left.size()); }
+    int frames() const noexcept { return static_cast<int> (left.size()); }
 };
 
 /** What the host saw over the repetitions of one case. */
 struct RunReport
 {
-    bool nonFinite = false;    // an output sample was NaN or infinite
-    bool silent = true;        // every output sample was zero
+    bool nonFinite = false; // an output sample was NaN or infinite
+    bool silent = true;     // every output sample was zero
     long blocks = 0;
-    long preempted = 0;        // blocks left out: the scheduler took the CPU away during run
-    long waited = 0;           // blocks whose run call gave up the CPU itself (a lock or system call)
-    double clockOverheadNs = 0.0;    // the latest repetition's cost of two clock reads in a row
+    long preempted = 0;           // blocks left out: the scheduler took the CPU away during run
+    long waited = 0;              // blocks whose run call gave up the CPU itself (a lock or system call)
+    double clockOverheadNs = 0.0; // the latest repetition's cost of two clock reads in a row
 };
 
 /** Runs the whole signal through the subject in blocks of blockSize after warmUpFrames of it,

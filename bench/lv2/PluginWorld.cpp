@@ -22,8 +22,7 @@ using NodePtr = std::unique_ptr<LilvNode, NodeDeleter>;
 
 std::string lowerCase (std::string text)
 {
-    std::transform (text.begin(), text.end(), text.begin(),
-                    [] (unsigned char c) { return static_cast<char> (std::tolower (c)); });
+    std::transform (text.begin(), text.end(), text.begin(), [] (unsigned char c) { return static_cast<char> (std::tolower (c)); });
     return text;
 }
 
@@ -60,20 +59,15 @@ PluginWorld::PluginWorld (const fs::path& ourBundle)
     lilv_world_set_option (world, LILV_OPTION_LV2_PATH, pathNode.get());
     lilv_world_load_all (world);
 
-    nodes = { uri (LV2_CORE__AudioPort),
-              uri (LV2_CORE__ControlPort),
-              uri (LV2_CORE__CVPort),
-              uri (LV2_ATOM__AtomPort),
-              uri (LV2_CORE__InputPort),
-              uri (LV2_CORE__OutputPort),
-              uri (LV2_CORE__connectionOptional),
-              uri (LV2_RESIZE_PORT__minimumSize) };
+    nodes = { uri (LV2_CORE__AudioPort),          uri (LV2_CORE__ControlPort),       uri (LV2_CORE__CVPort),
+              uri (LV2_ATOM__AtomPort),           uri (LV2_CORE__InputPort),         uri (LV2_CORE__OutputPort),
+              uri (LV2_CORE__connectionOptional), uri (LV2_RESIZE_PORT__minimumSize) };
 }
 
 PluginWorld::~PluginWorld()
 {
-    for (auto* node : { nodes.audioPort, nodes.controlPort, nodes.cvPort, nodes.atomPort,
-                        nodes.inputPort, nodes.outputPort, nodes.connectionOptional, nodes.minimumSize })
+    for (auto* node :
+         { nodes.audioPort, nodes.controlPort, nodes.cvPort, nodes.atomPort, nodes.inputPort, nodes.outputPort, nodes.connectionOptional, nodes.minimumSize })
         lilv_node_free (node);
 
     lilv_world_free (world);
@@ -135,7 +129,4 @@ std::string PluginWorld::nameOf (const LilvPlugin* plugin)
     return name != nullptr ? lilv_node_as_string (name.get()) : lilv_node_as_uri (lilv_plugin_get_uri (plugin));
 }
 
-fs::path PluginWorld::bundleFolderOf (const LilvPlugin* plugin)
-{
-    return pathOfFileUri (lilv_node_as_uri (lilv_plugin_get_bundle_uri (plugin)));
-}
+fs::path PluginWorld::bundleFolderOf (const LilvPlugin* plugin) { return pathOfFileUri (lilv_node_as_uri (lilv_plugin_get_bundle_uri (plugin))); }

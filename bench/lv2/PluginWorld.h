@@ -36,7 +36,7 @@ public:
     static std::string nameOf (const LilvPlugin* plugin);
     static std::filesystem::path bundleFolderOf (const LilvPlugin* plugin);
 
-    LilvNode* uri (const char* text) const          { return lilv_new_uri (world, text); }
+    LilvNode* uri (const char* text) const { return lilv_new_uri (world, text); }
 
     struct Classes
     {
@@ -50,7 +50,7 @@ public:
         LilvNode* minimumSize;
     };
 
-    const Classes& classes() const noexcept         { return nodes; }
+    const Classes& classes() const noexcept { return nodes; }
 
 private:
     LilvWorld* world;

@@ -34,12 +34,6 @@ const char* UridMap::unmap (LV2_URID urid) const
     return uris[urid - 1].c_str();
 }
 
-LV2_URID UridMap::mapCallback (LV2_URID_Map_Handle handle, const char* uri)
-{
-    return static_cast<UridMap*> (handle)->map (uri);
-}
+LV2_URID UridMap::mapCallback (LV2_URID_Map_Handle handle, const char* uri) { return static_cast<UridMap*> (handle)->map (uri); }
 
-const char* UridMap::unmapCallback (LV2_URID_Unmap_Handle handle, LV2_URID urid)
-{
-    return static_cast<const UridMap*> (handle)->unmap (urid);
-}
+const char* UridMap::unmapCallback (LV2_URID_Unmap_Handle handle, LV2_URID urid) { return static_cast<const UridMap*> (handle)->unmap (urid); }

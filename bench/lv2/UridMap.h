@@ -22,8 +22,8 @@ public:
     LV2_URID map (const char* uri);
     const char* unmap (LV2_URID urid) const;
 
-    const LV2_Feature* mapFeature() const noexcept     { return &mapFeatureData; }
-    const LV2_Feature* unmapFeature() const noexcept   { return &unmapFeatureData; }
+    const LV2_Feature* mapFeature() const noexcept { return &mapFeatureData; }
+    const LV2_Feature* unmapFeature() const noexcept { return &unmapFeatureData; }
 
 private:
     static LV2_URID mapCallback (LV2_URID_Map_Handle handle, const char* uri);
@@ -31,7 +31,7 @@ private:
 
     mutable std::mutex lock;
     std::unordered_map<std::string, LV2_URID> ids;
-    std::deque<std::string> uris;    // index = URID - 1; a deque keeps each string in place
+    std::deque<std::string> uris; // index = URID - 1; a deque keeps each string in place
 
     LV2_URID_Map mapData;
     LV2_URID_Unmap unmapData;

@@ -13,10 +13,7 @@ namespace
 constexpr std::string_view base64Alphabet = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
 constexpr std::size_t maximumCountDigits = 10;
 
-constexpr std::size_t charactersFor (std::uint64_t byteCount) noexcept
-{
-    return (std::size_t) ((byteCount * 8 + 5) / 6);
-}
+constexpr std::size_t charactersFor (std::uint64_t byteCount) noexcept { return (std::size_t) ((byteCount * 8 + 5) / 6); }
 
 /** The byte count in front of the dot; more than maximumStateBytes() when it is no plain count. */
 std::uint64_t parseCount (std::string_view digits) noexcept
@@ -40,10 +37,7 @@ std::uint64_t parseCount (std::string_view digits) noexcept
 }
 } // namespace
 
-std::size_t maximumStateBytes() noexcept
-{
-    return (std::size_t) patch::maximumDocumentBytes + 8;
-}
+std::size_t maximumStateBytes() noexcept { return (std::size_t) patch::maximumDocumentBytes + 8; }
 
 bool isWellFormedStateString (const char* text, std::size_t size) noexcept
 {
@@ -61,8 +55,6 @@ bool isWellFormedStateString (const char* text, std::size_t size) noexcept
     const auto count = parseCount (content.substr (0, dot));
     const auto encoded = content.substr (dot + 1);
 
-    return count <= maximumStateBytes()
-        && encoded.size() == charactersFor (count)
-        && encoded.find_first_not_of (base64Alphabet) == std::string_view::npos;
+    return count <= maximumStateBytes() && encoded.size() == charactersFor (count) && encoded.find_first_not_of (base64Alphabet) == std::string_view::npos;
 }
 } // namespace vantiro::lv2

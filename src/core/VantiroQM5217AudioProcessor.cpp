@@ -9,9 +9,8 @@
 namespace params = vantiro::parameters;
 
 VantiroQM5217AudioProcessor::VantiroQM5217AudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+    : juce::AudioProcessor (
+          BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true).withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       presets (bank, *this, vantiro::presetFolder)
 {
     // A preset load or save renames the program the host lists.
@@ -29,10 +28,7 @@ VantiroQM5217AudioProcessor::~VantiroQM5217AudioProcessor() = default;
 const juce::String VantiroQM5217AudioProcessor::getName() const { return "Vantiro QM5217"; }
 bool VantiroQM5217AudioProcessor::hasEditor() const { return true; }
 
-juce::AudioProcessorEditor* VantiroQM5217AudioProcessor::createEditor()
-{
-    return new VantiroQM5217AudioProcessorEditor (*this);
-}
+juce::AudioProcessorEditor* VantiroQM5217AudioProcessor::createEditor() { return new VantiroQM5217AudioProcessorEditor (*this); }
 
 bool VantiroQM5217AudioProcessor::acceptsMidi() const { return false; }
 bool VantiroQM5217AudioProcessor::producesMidi() const { return false; }
@@ -59,10 +55,7 @@ bool VantiroQM5217AudioProcessor::isInputChannelStereoPair (int) const { return 
 bool VantiroQM5217AudioProcessor::isOutputChannelStereoPair (int) const { return true; }
 
 //==============================================================================
-void VantiroQM5217AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
-{
-    path.prepare (sampleRate, samplesPerBlock, hostTempo());
-}
+void VantiroQM5217AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock) { path.prepare (sampleRate, samplesPerBlock, hostTempo()); }
 
 void VantiroQM5217AudioProcessor::releaseResources() { path.release(); }
 
@@ -115,10 +108,7 @@ juce::String VantiroQM5217AudioProcessor::getParameterName (int index, int maxim
     return getParameterName (index).substring (0, maximumStringLength);
 }
 
-const juce::String VantiroQM5217AudioProcessor::getParameterText (int index)
-{
-    return params::displayText (index, bank.getCurrentValue (index));
-}
+const juce::String VantiroQM5217AudioProcessor::getParameterText (int index) { return params::displayText (index, bank.getCurrentValue (index)); }
 
 juce::String VantiroQM5217AudioProcessor::getParameterText (int index, int maximumStringLength)
 {
@@ -168,10 +158,7 @@ void VantiroQM5217AudioProcessor::changeProgramName (int, const juce::String&) {
 
 juce::String VantiroQM5217AudioProcessor::getPresetPath() const { return presets.getCurrentPath(); }
 
-juce::String VantiroQM5217AudioProcessor::getPresetPath (int channel) const
-{
-    return bank.getPresetPath (bank.getCurrentProgram(), channel);
-}
+juce::String VantiroQM5217AudioProcessor::getPresetPath (int channel) const { return bank.getPresetPath (bank.getCurrentProgram(), channel); }
 
 void VantiroQM5217AudioProcessor::setPresetPath (const juce::String& path) { presets.setCurrentPath (path); }
 
@@ -240,8 +227,7 @@ int VantiroQM5217AudioProcessor::passOn (int loadResult)
 {
     // Whatever the document changed reaches the audio path and the host as the active
     // channel's values.
-    if (loadResult == vantiro::patch::presetApplied || loadResult == vantiro::patch::newerVersionPreset
-        || loadResult == vantiro::patch::stateApplied)
+    if (loadResult == vantiro::patch::presetApplied || loadResult == vantiro::patch::newerVersionPreset || loadResult == vantiro::patch::stateApplied)
         passValuesOfActiveChannel();
 
     return loadResult;
@@ -250,7 +236,4 @@ int VantiroQM5217AudioProcessor::passOn (int loadResult)
 bool VantiroQM5217AudioProcessor::differsFromPatch (const juce::XmlElement& document) { return vantiro::patch::differs (bank, document); }
 
 //==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new VantiroQM5217AudioProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new VantiroQM5217AudioProcessor(); }

@@ -16,8 +16,7 @@
     index-based parameter operations (which the host's parameter objects use through
     ParameterHost) tell the host what the plug-in itself changed.
 */
-class VantiroQM5217AudioProcessor : public juce::AudioProcessor,
-                                    public ParameterHost
+class VantiroQM5217AudioProcessor : public juce::AudioProcessor, public ParameterHost
 {
 public:
     VantiroQM5217AudioProcessor();

@@ -1,24 +1,12 @@
 #include "dsp/DspBase.h"
 
-DspBase::DspBase() noexcept
-{
-    objectName = "DspBase";
-}
+DspBase::DspBase() noexcept { objectName = "DspBase"; }
 
-void DspBase::setSampleRate (float hz) noexcept
-{
-    sampleRate = hz;
-}
+void DspBase::setSampleRate (float hz) noexcept { sampleRate = hz; }
 
-float DspBase::getSampleRate() const noexcept
-{
-    return sampleRate;
-}
+float DspBase::getSampleRate() const noexcept { return sampleRate; }
 
-const char* DspBase::getObjectName() const noexcept
-{
-    return objectName != nullptr ? objectName : "";
-}
+const char* DspBase::getObjectName() const noexcept { return objectName != nullptr ? objectName : ""; }
 
 void DspBase::resetAll() noexcept
 {

@@ -8,35 +8,17 @@ float FxBase::getParam (int index) const noexcept
     return params[static_cast<std::size_t> (index)];
 }
 
-float* FxBase::getParamValues() noexcept
-{
-    return params.get();
-}
+float* FxBase::getParamValues() noexcept { return params.get(); }
 
-int FxBase::getNumParams() const noexcept
-{
-    return numParams;
-}
+int FxBase::getNumParams() const noexcept { return numParams; }
 
-void FxBase::setMaxBlockSize (int numSamples)
-{
-    maxBlockSize = numSamples;
-}
+void FxBase::setMaxBlockSize (int numSamples) { maxBlockSize = numSamples; }
 
-int FxBase::getMaxBlockSize() const noexcept
-{
-    return maxBlockSize;
-}
+int FxBase::getMaxBlockSize() const noexcept { return maxBlockSize; }
 
-void FxBase::setTempo (float bpm) noexcept
-{
-    tempo = bpm;
-}
+void FxBase::setTempo (float bpm) noexcept { tempo = bpm; }
 
-float FxBase::getTempo() const noexcept
-{
-    return tempo;
-}
+float FxBase::getTempo() const noexcept { return tempo; }
 
 void FxBase::storeParam (int index, float value) noexcept
 {

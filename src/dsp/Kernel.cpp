@@ -4,12 +4,12 @@ namespace
 {
 Kernel detectKernel() noexcept
 {
-   #if defined(__GNUC__) && defined(__x86_64__)
+#if defined(__GNUC__) && defined(__x86_64__)
     __builtin_cpu_init();
 
     if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
         return Kernel::vector;
-   #endif
+#endif
 
     return Kernel::baseline;
 }
@@ -18,7 +18,4 @@ Kernel detectKernel() noexcept
 const Kernel processorKernel = detectKernel();
 } // namespace
 
-Kernel kernelForThisProcessor() noexcept
-{
-    return processorKernel;
-}
+Kernel kernelForThisProcessor() noexcept { return processorKernel; }

@@ -104,10 +104,8 @@ struct Vector
 template <typename V, typename Function>
 VANTIRO_INLINE V fromLanes (const Function& valueOfLane) noexcept
 {
-    return [&]<std::size_t... lane> (std::index_sequence<lane...>) VANTIRO_INLINE_BODY
-    {
-        return V { static_cast<Element<V>> (valueOfLane (lane))... };
-    }(std::make_index_sequence<count<V>> {});
+    return [&]<std::size_t... lane> (std::index_sequence<lane...>) VANTIRO_INLINE_BODY { return V { static_cast<Element<V>> (valueOfLane (lane))... }; }
+    (std::make_index_sequence<count<V>> {});
 }
 
 /** x in every lane. */
@@ -135,7 +133,7 @@ VANTIRO_INLINE To convert (const From& v) noexcept
     if constexpr (count<From> == 1)
         return static_cast<To> (v);
     else
-        return __builtin_convertvector (v, To);
+        return __builtin_convertvector(v, To);
 }
 
 template <typename V>
@@ -156,7 +154,7 @@ VANTIRO_INLINE void forEachGroup (int numValues, const Body& body) noexcept
 {
     int i = 0;
 
-    if constexpr (count<V> > 1)
+    if constexpr (count < V >> 1)
         for (; i + count<V> <= numValues; i += count<V>)
             body (i, std::type_identity<V> {});
 
@@ -168,11 +166,12 @@ VANTIRO_INLINE void forEachGroup (int numValues, const Body& body) noexcept
 template <typename Lanes, typename Formula>
 VANTIRO_INLINE void transformInPlace (float* values, int numValues, const Formula& formula) noexcept
 {
-    forEachGroup<typename Lanes::Floats> (numValues, [&] (int i, auto type) VANTIRO_INLINE_BODY
-    {
-        using T = typename decltype (type)::type;
-        store<T> (values + i, formula (load<T> (values + i)));
-    });
+    forEachGroup<typename Lanes::Floats> (numValues,
+                                          [&] (int i, auto type) VANTIRO_INLINE_BODY
+                                          {
+                                              using T = typename decltype (type)::type;
+                                              store<T> (values + i, formula (load<T> (values + i)));
+                                          });
 }
 
 template <typename Body>

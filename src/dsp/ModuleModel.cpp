@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-ModuleModel::ModuleModel()
-{
-    objectName = "ModuleModel";
-}
+ModuleModel::ModuleModel() { objectName = "ModuleModel"; }
 
 void ModuleModel::processStereo (float*, float*, int) noexcept {}
 
@@ -34,12 +31,9 @@ void ModuleModel::processChannels (float* first, float* second, int numSamples) 
                 std::copy (first, first + numSamples, second);
             break;
 
-        case 2:
-            processStereo (first, second, numSamples);
-            break;
+        case 2: processStereo (first, second, numSamples); break;
 
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -15,8 +15,7 @@
     only while a listener is registered; the listener operations are replaced here to count
     them (always use them through ModuleModel, not through juce::ActionBroadcaster).
 */
-class ModuleModel : public FxBase,
-                    public juce::ActionBroadcaster
+class ModuleModel : public FxBase, public juce::ActionBroadcaster
 {
 public:
     ModuleModel();

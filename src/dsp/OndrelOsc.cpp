@@ -27,9 +27,9 @@ VANTIRO_INLINE T cosine (const T& x) noexcept
 {
     using lanes::splat;
 
-    constexpr float halfPiHigh = 1.57079637f;       // float (pi / 2)
-    constexpr float halfPiLow = -4.37113900e-8f;    // pi / 2 - halfPiHigh
-    constexpr float threeHalfPiHigh = 4.71238899f;  // float (3 pi / 2)
+    constexpr float halfPiHigh = 1.57079637f;      // float (pi / 2)
+    constexpr float halfPiLow = -4.37113900e-8f;   // pi / 2 - halfPiHigh
+    constexpr float threeHalfPiHigh = 4.71238899f; // float (3 pi / 2)
     constexpr float threeHalfPiLow = -1.19248805e-8f;
     constexpr float pi = 3.14159274f;
 
@@ -81,10 +81,7 @@ void OndrelOsc::setShape (float shape) noexcept
     shapeCoefficient = (1.0f - shapeValue) * bendLimit * 2.0f - bendLimit;
 }
 
-float OndrelOsc::valueAt (float p, float coefficient) noexcept
-{
-    return bentAndRaised (cosineAt (p), coefficient);
-}
+float OndrelOsc::valueAt (float p, float coefficient) noexcept { return bentAndRaised (cosineAt (p), coefficient); }
 
 float OndrelOsc::nextSample() noexcept
 {
@@ -94,10 +91,7 @@ float OndrelOsc::nextSample() noexcept
     return y;
 }
 
-void OndrelOsc::renderBlock (float* values, int numSamples) noexcept
-{
-    renderBlock (kernelForThisProcessor(), values, numSamples);
-}
+void OndrelOsc::renderBlock (float* values, int numSamples) noexcept { renderBlock (kernelForThisProcessor(), values, numSamples); }
 
 void OndrelOsc::renderBlock (Kernel kernel, float* values, int numSamples) noexcept
 {
@@ -106,10 +100,11 @@ void OndrelOsc::renderBlock (Kernel kernel, float* values, int numSamples) noexc
     const float c = shapeCoefficient;
 
     // Two passes, each a shorter chain per sample, so that more samples are in flight at once.
-    lanes::runIn (kernel, [&] (auto lanes) VANTIRO_INLINE_BODY
-    {
-        using Lanes = decltype (lanes);
-        lanes::transformInPlace<Lanes> (values, numSamples, [] (const auto& p) VANTIRO_INLINE_BODY { return cosineAt (p); });
-        lanes::transformInPlace<Lanes> (values, numSamples, [c] (const auto& d) VANTIRO_INLINE_BODY { return bentAndRaised (d, c); });
-    });
+    lanes::runIn (kernel,
+                  [&] (auto lanes) VANTIRO_INLINE_BODY
+                  {
+                      using Lanes = decltype (lanes);
+                      lanes::transformInPlace<Lanes> (values, numSamples, [] (const auto& p) VANTIRO_INLINE_BODY { return cosineAt (p); });
+                      lanes::transformInPlace<Lanes> (values, numSamples, [c] (const auto& d) VANTIRO_INLINE_BODY { return bentAndRaised (d, c); });
+                  });
 }

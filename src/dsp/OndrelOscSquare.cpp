@@ -20,10 +20,7 @@ void OndrelOscSquare::setShape (float shape) noexcept
     dutyCycle = shapeValue * 0.7f + 0.15f;
 }
 
-float OndrelOscSquare::valueAt (float p, float duty) noexcept
-{
-    return pulse (p, duty);
-}
+float OndrelOscSquare::valueAt (float p, float duty) noexcept { return pulse (p, duty); }
 
 float OndrelOscSquare::nextSample() noexcept
 {
@@ -33,10 +30,7 @@ float OndrelOscSquare::nextSample() noexcept
     return y;
 }
 
-void OndrelOscSquare::renderBlock (float* values, int numSamples) noexcept
-{
-    renderBlock (kernelForThisProcessor(), values, numSamples);
-}
+void OndrelOscSquare::renderBlock (float* values, int numSamples) noexcept { renderBlock (kernelForThisProcessor(), values, numSamples); }
 
 void OndrelOscSquare::renderBlock (Kernel kernel, float* values, int numSamples) noexcept
 {
@@ -45,8 +39,5 @@ void OndrelOscSquare::renderBlock (Kernel kernel, float* values, int numSamples)
     const float duty = dutyCycle;
 
     lanes::runIn (kernel, [&] (auto lanes) VANTIRO_INLINE_BODY
-    {
-        lanes::transformInPlace<decltype (lanes)> (values, numSamples,
-                                                   [duty] (const auto& p) VANTIRO_INLINE_BODY { return pulse (p, duty); });
-    });
+                  { lanes::transformInPlace<decltype (lanes)> (values, numSamples, [duty] (const auto& p) VANTIRO_INLINE_BODY { return pulse (p, duty); }); });
 }

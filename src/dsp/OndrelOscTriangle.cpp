@@ -25,10 +25,7 @@ void OndrelOscTriangle::setShape (float shape) noexcept
     riseScale = 1.0f / (1.0f - breakpoint);
 }
 
-float OndrelOscTriangle::valueAt (float p, float corner, float fall, float rise) noexcept
-{
-    return triangle (p, corner, fall, rise);
-}
+float OndrelOscTriangle::valueAt (float p, float corner, float fall, float rise) noexcept { return triangle (p, corner, fall, rise); }
 
 float OndrelOscTriangle::nextSample() noexcept
 {
@@ -38,10 +35,7 @@ float OndrelOscTriangle::nextSample() noexcept
     return y;
 }
 
-void OndrelOscTriangle::renderBlock (float* values, int numSamples) noexcept
-{
-    renderBlock (kernelForThisProcessor(), values, numSamples);
-}
+void OndrelOscTriangle::renderBlock (float* values, int numSamples) noexcept { renderBlock (kernelForThisProcessor(), values, numSamples); }
 
 void OndrelOscTriangle::renderBlock (Kernel kernel, float* values, int numSamples) noexcept
 {
@@ -49,11 +43,9 @@ void OndrelOscTriangle::renderBlock (Kernel kernel, float* values, int numSample
 
     const float corner = breakpoint, fall = fallScale, rise = riseScale;
 
-    lanes::runIn (kernel, [&] (auto lanes) VANTIRO_INLINE_BODY
-    {
-        lanes::transformInPlace<decltype (lanes)> (values, numSamples, [=] (const auto& p) VANTIRO_INLINE_BODY
-        {
-            return triangle (p, corner, fall, rise);
-        });
-    });
+    lanes::runIn (kernel,
+                  [&] (auto lanes) VANTIRO_INLINE_BODY {
+                      lanes::transformInPlace<decltype (lanes)> (values, numSamples,
+                                                                 [=] (const auto& p) VANTIRO_INLINE_BODY { return triangle (p, corner, fall, rise); });
+                  });
 }

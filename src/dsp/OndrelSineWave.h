@@ -9,5 +9,8 @@ extern template class OndrelTremolo<OndrelOsc>;
 class OndrelSineWave final : public OndrelTremolo<OndrelOsc>
 {
 public:
-    OndrelSineWave() : OndrelTremolo ("OndrelSineWave") {}
+    OndrelSineWave()
+        : OndrelTremolo ("OndrelSineWave")
+    {
+    }
 };

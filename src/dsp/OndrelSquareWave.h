@@ -9,5 +9,8 @@ extern template class OndrelTremolo<OndrelOscSquare>;
 class OndrelSquareWave final : public OndrelTremolo<OndrelOscSquare>
 {
 public:
-    OndrelSquareWave() : OndrelTremolo ("OndrelSquareWave") {}
+    OndrelSquareWave()
+        : OndrelTremolo ("OndrelSquareWave")
+    {
+    }
 };

@@ -16,8 +16,7 @@
 namespace
 {
 constexpr std::array<float, numModuleParameters> defaultParams { 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f };
-constexpr std::array<const char*, numModuleParameters> paramNames { "Bypass", "StereoMode", "Rate", "RateSync",
-                                                                    "Slope", "Depth", "Level", "SyncOn" };
+constexpr std::array<const char*, numModuleParameters> paramNames { "Bypass", "StereoMode", "Rate", "RateSync", "Slope", "Depth", "Level", "SyncOn" };
 
 /*  The modulation, between the stages: mono samples, or stereo blocks as interleaved frames
     (left, right, left, right...), the form the stages take them in.
@@ -33,11 +32,12 @@ VANTIRO_INLINE T modulationGain (const T& m, double depth) noexcept
 /** samples[i] *= the gain of lfo[i]. */
 void modulate (Kernel kernel, const double* lfo, double depth, double* samples, int numSamples) noexcept
 {
-    lanes::runIn (kernel, [=] (auto) VANTIRO_INLINE_BODY
-    {
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] *= modulationGain (lfo[i], depth);
-    });
+    lanes::runIn (kernel,
+                  [=] (auto) VANTIRO_INLINE_BODY
+                  {
+                      for (int i = 0; i < numSamples; ++i)
+                          samples[i] *= modulationGain (lfo[i], depth);
+                  });
 }
 
 /** The same for stereo frames, the right channel with the inverted LFO (1 - m) when asked. */
@@ -47,36 +47,36 @@ void modulate (Kernel kernel, const double* lfo, double depth, bool invertRight,
     const double rightSign = invertRight ? -1.0 : 1.0;
     const double rightOffset = invertRight ? 1.0 : 0.0;
 
-    lanes::runIn (kernel, [=] (auto lanes) VANTIRO_INLINE_BODY
-    {
-        using V = typename decltype (lanes)::Doubles;
-        constexpr int framesPerVector = lanes::count<V> / 2;
-        int i = 0;
+    lanes::runIn (kernel,
+                  [=] (auto lanes) VANTIRO_INLINE_BODY
+                  {
+                      using V = typename decltype (lanes)::Doubles;
+                      constexpr int framesPerVector = lanes::count<V> / 2;
+                      int i = 0;
 
-        if constexpr (framesPerVector > 0)
-        {
-            const auto ofChannel = [] (double left, double right) VANTIRO_INLINE_BODY
-            {
-                return lanes::fromLanes<V> ([=] (std::size_t lane) VANTIRO_INLINE_BODY { return lane % 2 == 0 ? left : right; });
-            };
+                      if constexpr (framesPerVector > 0)
+                      {
+                          const auto ofChannel = [] (double left, double right) VANTIRO_INLINE_BODY
+                          { return lanes::fromLanes<V> ([=] (std::size_t lane) VANTIRO_INLINE_BODY { return lane % 2 == 0 ? left : right; }); };
 
-            const V sign = ofChannel (1.0, rightSign);
-            const V offset = ofChannel (0.0, rightOffset);
+                          const V sign = ofChannel (1.0, rightSign);
+                          const V offset = ofChannel (0.0, rightOffset);
 
-            for (; i + framesPerVector <= numFrames; i += framesPerVector)
-            {
-                const V m = lanes::fromLanes<V> ([&] (std::size_t lane) VANTIRO_INLINE_BODY { return lfo[static_cast<std::size_t> (i) + lane / 2]; });
-                double* const frame = frames + 2 * i;
-                lanes::store<V> (frame, lanes::load<V> (frame) * modulationGain (m * sign + offset, depth));
-            }
-        }
+                          for (; i + framesPerVector <= numFrames; i += framesPerVector)
+                          {
+                              const V m =
+                                  lanes::fromLanes<V> ([&] (std::size_t lane) VANTIRO_INLINE_BODY { return lfo[static_cast<std::size_t> (i) + lane / 2]; });
+                              double* const frame = frames + 2 * i;
+                              lanes::store<V> (frame, lanes::load<V> (frame) * modulationGain (m * sign + offset, depth));
+                          }
+                      }
 
-        for (; i < numFrames; ++i)
-        {
-            frames[2 * i] *= modulationGain (lfo[i], depth);
-            frames[2 * i + 1] *= modulationGain (lfo[i] * rightSign + rightOffset, depth);
-        }
-    });
+                      for (; i < numFrames; ++i)
+                      {
+                          frames[2 * i] *= modulationGain (lfo[i], depth);
+                          frames[2 * i + 1] *= modulationGain (lfo[i] * rightSign + rightOffset, depth);
+                      }
+                  });
 }
 } // namespace
 
@@ -151,9 +151,15 @@ void OndrelTremolo<Lfo>::setParam (int index, float value) noexcept
         case moduleStereoMode: setStereoMode (value > 0.0f); break;
         case moduleRate: rateValue = value; break;
         case moduleRateSync: rateSyncValue = value; break;
-        case moduleSlope: slopeValue = value; lfo.setShape (value); break;
+        case moduleSlope:
+            slopeValue = value;
+            lfo.setShape (value);
+            break;
         case moduleDepth: depthValue = value; break;
-        case moduleLevel: levelGain = value * 2.0f; levelSmoother.setTarget (value * 2.0f); break;
+        case moduleLevel:
+            levelGain = value * 2.0f;
+            levelSmoother.setTarget (value * 2.0f);
+            break;
         case moduleSyncOn: syncOn = value > 0.0f; break;
         default: break;
     }
@@ -244,12 +250,9 @@ void OndrelTremolo<Lfo>::processChannels (float* first, float* second, int numSa
             }
             break;
 
-        case 2:
-            processStereo (first, second, numSamples);
-            break;
+        case 2: processStereo (first, second, numSamples); break;
 
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -351,18 +354,13 @@ void OndrelTremolo<Lfo>::process (Kernel kernel, float* left, float* right, int 
 
     switch (fadeState)
     {
-        case Active:
-            processBlockCore (kernel, left, right, numSamples);
-            break;
+        case Active: processBlockCore (kernel, left, right, numSamples); break;
 
         case FadingIn:
-        case FadingOut:
-            processFading (kernel, left, right, numSamples);
-            break;
+        case FadingOut: processFading (kernel, left, right, numSamples); break;
 
         case Bypassed:
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -383,13 +381,11 @@ void OndrelTremolo<Lfo>::processFading (Kernel kernel, float* left, float* right
     std::array<float, chunkSize> dryRight {};
 
     for (int start = 0; start < numSamples; start += chunkSize)
-        fadePiece (kernel, left + start, right != nullptr ? right + start : nullptr, dryLeft.data(), dryRight.data(),
-                   std::min (chunkSize, numSamples - start));
+        fadePiece (kernel, left + start, right != nullptr ? right + start : nullptr, dryLeft.data(), dryRight.data(), std::min (chunkSize, numSamples - start));
 }
 
 template <typename Lfo>
-void OndrelTremolo<Lfo>::fadePiece (Kernel kernel, float* left, float* right, float* dryLeft, float* dryRight,
-                                    int numSamples) noexcept
+void OndrelTremolo<Lfo>::fadePiece (Kernel kernel, float* left, float* right, float* dryLeft, float* dryRight, int numSamples) noexcept
 {
     std::copy (left, left + numSamples, dryLeft);
 
@@ -440,8 +436,7 @@ template <typename Lfo>
 void OndrelTremolo<Lfo>::processBlockCore (Kernel kernel, float* left, float* right, int numSamples) noexcept
 {
     for (int start = 0; start < numSamples; start += chunkSize)
-        processChunk (kernel, left + start, right != nullptr ? right + start : nullptr,
-                      std::min (chunkSize, numSamples - start));
+        processChunk (kernel, left + start, right != nullptr ? right + start : nullptr, std::min (chunkSize, numSamples - start));
 
     lfoLowpass.settleState();
     inputHighpass.settleState();

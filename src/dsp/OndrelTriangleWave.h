@@ -9,5 +9,8 @@ extern template class OndrelTremolo<OndrelOscTriangle>;
 class OndrelTriangleWave final : public OndrelTremolo<OndrelOscTriangle>
 {
 public:
-    OndrelTriangleWave() : OndrelTremolo ("OndrelTriangleWave") {}
+    OndrelTriangleWave()
+        : OndrelTremolo ("OndrelTriangleWave")
+    {
+    }
 };

@@ -18,10 +18,7 @@ struct LaneSteps
     static constexpr std::size_t numVectors = n * numChannels / count;
     static_assert (numVectors * count == n * numChannels && count % numChannels == 0);
 
-    static constexpr std::size_t frameOf (std::size_t vector, std::size_t lane) noexcept
-    {
-        return (vector * count + lane) / numChannels;
-    }
+    static constexpr std::size_t frameOf (std::size_t vector, std::size_t lane) noexcept { return (vector * count + lane) / numChannels; }
 
     /** Lays the coefficients out in the lanes. */
     VANTIRO_INLINE explicit LaneSteps (const OnePoleSteps<n>& steps) noexcept
@@ -75,8 +72,7 @@ struct LaneSteps
 
 /** As many whole steps of n frames as fit, in place; returns how many frames that was. */
 template <typename V, std::size_t numChannels, std::size_t n>
-VANTIRO_INLINE int runInSteps (const OnePoleSteps<n>& steps, std::array<double, numChannels>& states,
-                               double* frames, int numFrames) noexcept
+VANTIRO_INLINE int runInSteps (const OnePoleSteps<n>& steps, std::array<double, numChannels>& states, double* frames, int numFrames) noexcept
 {
     const LaneSteps<V, numChannels, n> laneSteps (steps);
     V state = lanes::fromLanes<V> ([&] (std::size_t lane) VANTIRO_INLINE_BODY { return states[lane % numChannels]; });
@@ -96,8 +92,7 @@ VANTIRO_INLINE int runInSteps (const OnePoleSteps<n>& steps, std::array<double, 
     a time.
 */
 template <typename Lanes, std::size_t numChannels>
-VANTIRO_INLINE void runFrames (const OnePoleTaps& filterTaps, const OnePoleSteps<4>& vectorSteps,
-                               const std::array<double*, numChannels>& filterStates,
+VANTIRO_INLINE void runFrames (const OnePoleTaps& filterTaps, const OnePoleSteps<4>& vectorSteps, const std::array<double*, numChannels>& filterStates,
                                double* frames, int numFrames) noexcept
 {
     using V = typename Lanes::Doubles;
@@ -111,7 +106,7 @@ VANTIRO_INLINE void runFrames (const OnePoleTaps& filterTaps, const OnePoleSteps
 
     int done = 0;
 
-    if constexpr (lanes::count<V> > 1)
+    if constexpr (lanes::count < V >> 1)
         done = runInSteps<V, numChannels> (vectorSteps, states, frames, numFrames);
 
     for (auto i = static_cast<std::size_t> (done) * numChannels; i < static_cast<std::size_t> (numFrames) * numChannels; ++i)
@@ -121,13 +116,11 @@ VANTIRO_INLINE void runFrames (const OnePoleTaps& filterTaps, const OnePoleSteps
         *filterStates[c] = states[c];
 }
 
-inline double settled (double state) noexcept
-{
-    return std::abs (state) >= 1.0e-30 && std::isfinite (state) ? state : 0.0;
-}
+inline double settled (double state) noexcept { return std::abs (state) >= 1.0e-30 && std::isfinite (state) ? state : 0.0; }
 } // namespace
 
-OnePoleFilterBase::OnePoleFilterBase (Output outputToTake) noexcept : output (outputToTake)
+OnePoleFilterBase::OnePoleFilterBase (Output outputToTake) noexcept
+    : output (outputToTake)
 {
     OnePoleFilterBase::clearState();
     OnePoleFilterBase::initParameters();
@@ -167,35 +160,23 @@ void OnePoleFilterBase::processStereoSample (double& left, double& right) noexce
     right = onePoleStep (taps, stateRight, right);
 }
 
-void OnePoleFilterBase::processMonoSample (double& sample) noexcept
-{
-    sample = onePoleStep (taps, stateLeft, sample);
-}
+void OnePoleFilterBase::processMonoSample (double& sample) noexcept { sample = onePoleStep (taps, stateLeft, sample); }
 
-void OnePoleFilterBase::processMonoBlock (double* samples, int numSamples) noexcept
-{
-    processMonoBlock (kernelForThisProcessor(), samples, numSamples);
-}
+void OnePoleFilterBase::processMonoBlock (double* samples, int numSamples) noexcept { processMonoBlock (kernelForThisProcessor(), samples, numSamples); }
 
 void OnePoleFilterBase::processMonoBlock (Kernel kernel, double* samples, int numSamples) noexcept
 {
-    lanes::runIn (kernel, [&] (auto lanes) VANTIRO_INLINE_BODY
-    {
-        runFrames<decltype (lanes), 1> (taps, fourSteps, { &stateLeft }, samples, numSamples);
-    });
+    lanes::runIn (kernel, [&] (auto lanes) VANTIRO_INLINE_BODY { runFrames<decltype (lanes), 1> (taps, fourSteps, { &stateLeft }, samples, numSamples); });
 }
 
-void OnePoleFilterBase::processStereoBlock (double* frames, int numFrames) noexcept
-{
-    processStereoBlock (kernelForThisProcessor(), frames, numFrames);
-}
+void OnePoleFilterBase::processStereoBlock (double* frames, int numFrames) noexcept { processStereoBlock (kernelForThisProcessor(), frames, numFrames); }
 
 void OnePoleFilterBase::processStereoBlock (Kernel kernel, double* frames, int numFrames) noexcept
 {
-    lanes::runIn (kernel, [&] (auto lanes) VANTIRO_INLINE_BODY
-    {
-        runFrames<decltype (lanes), 2> (taps, fourSteps, { &stateLeft, &stateRight }, frames, numFrames);
-    });
+    lanes::runIn (kernel,
+                  [&] (auto lanes) VANTIRO_INLINE_BODY {
+                      runFrames<decltype (lanes), 2> (taps, fourSteps, { &stateLeft, &stateRight }, frames, numFrames);
+                  });
 }
 
 void OnePoleFilterBase::settleState() noexcept

@@ -6,5 +6,8 @@
 class OnePoleHighpass : public OnePoleFilterBase
 {
 public:
-    OnePoleHighpass() noexcept : OnePoleFilterBase (Output::highpass) {}
+    OnePoleHighpass() noexcept
+        : OnePoleFilterBase (Output::highpass)
+    {
+    }
 };

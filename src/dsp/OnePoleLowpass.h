@@ -6,5 +6,8 @@
 class OnePoleLowpass : public OnePoleFilterBase
 {
 public:
-    OnePoleLowpass() noexcept : OnePoleFilterBase (Output::lowpass) {}
+    OnePoleLowpass() noexcept
+        : OnePoleFilterBase (Output::lowpass)
+    {
+    }
 };

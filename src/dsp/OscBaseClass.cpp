@@ -78,11 +78,12 @@ namespace
 */
 void fillSteps (Kernel kernel, float* values, int count, float start, float step) noexcept
 {
-    lanes::runIn (kernel, [=] (auto) VANTIRO_INLINE_BODY
-    {
-        for (int j = 0; j < count; ++j)
-            values[j] = start + static_cast<float> (j) * step;
-    });
+    lanes::runIn (kernel,
+                  [=] (auto) VANTIRO_INLINE_BODY
+                  {
+                      for (int j = 0; j < count; ++j)
+                          values[j] = start + static_cast<float> (j) * step;
+                  });
 }
 
 /** The lowest power of two not above a positive, normal float. */
@@ -97,10 +98,7 @@ inline float binadeBottom (float p) noexcept
 }
 } // namespace
 
-void OscBaseClass::renderPhases (float* phases, int numSamples) noexcept
-{
-    renderPhases (kernelForThisProcessor(), phases, numSamples);
-}
+void OscBaseClass::renderPhases (float* phases, int numSamples) noexcept { renderPhases (kernelForThisProcessor(), phases, numSamples); }
 
 void OscBaseClass::renderPhases (Kernel kernel, float* phases, int numSamples) noexcept
 {

@@ -21,10 +21,7 @@ void SmoothVolume::reset() noexcept
     gainIncrement = 0.0;
 }
 
-void SmoothVolume::setTarget (float gain) noexcept
-{
-    targetGain = static_cast<double> (gain);
-}
+void SmoothVolume::setTarget (float gain) noexcept { targetGain = static_cast<double> (gain); }
 
 void SmoothVolume::startRamp() noexcept
 {
@@ -74,10 +71,7 @@ int SmoothVolume::advanceRamp (int numSamples) noexcept
     return steps;
 }
 
-void SmoothVolume::processMonoBlock (double* samples, int numSamples) noexcept
-{
-    processMonoBlock (kernelForThisProcessor(), samples, numSamples);
-}
+void SmoothVolume::processMonoBlock (double* samples, int numSamples) noexcept { processMonoBlock (kernelForThisProcessor(), samples, numSamples); }
 
 void SmoothVolume::processMonoBlock (Kernel kernel, double* samples, int numSamples) noexcept
 {
@@ -89,17 +83,15 @@ void SmoothVolume::processMonoBlock (Kernel kernel, double* samples, int numSamp
 
     const double gain = currentGain;
 
-    lanes::runIn (kernel, [=] (auto) VANTIRO_INLINE_BODY
-    {
-        for (int i = steps; i < numSamples; ++i)
-            samples[i] *= gain;
-    });
+    lanes::runIn (kernel,
+                  [=] (auto) VANTIRO_INLINE_BODY
+                  {
+                      for (int i = steps; i < numSamples; ++i)
+                          samples[i] *= gain;
+                  });
 }
 
-void SmoothVolume::processStereoBlock (double* frames, int numFrames) noexcept
-{
-    processStereoBlock (kernelForThisProcessor(), frames, numFrames);
-}
+void SmoothVolume::processStereoBlock (double* frames, int numFrames) noexcept { processStereoBlock (kernelForThisProcessor(), frames, numFrames); }
 
 void SmoothVolume::processStereoBlock (Kernel kernel, double* frames, int numFrames) noexcept
 {
@@ -115,9 +107,10 @@ void SmoothVolume::processStereoBlock (Kernel kernel, double* frames, int numFra
 
     const double gain = currentGain;
 
-    lanes::runIn (kernel, [=] (auto) VANTIRO_INLINE_BODY
-    {
-        for (int i = 2 * steps; i < 2 * numFrames; ++i)
-            frames[i] *= gain;
-    });
+    lanes::runIn (kernel,
+                  [=] (auto) VANTIRO_INLINE_BODY
+                  {
+                      for (int i = 2 * steps; i < 2 * numFrames; ++i)
+                          frames[i] *= gain;
+                  });
 }

@@ -11,15 +11,11 @@ namespace TempoDivisions
 {
 inline constexpr int count = 19;
 
-inline constexpr std::array<const char*, count> texts {
-    "8/1", "4/1", "2/1", "1/1", "1/2D", "1/2", "1/2T", "1/4D", "1/4", "1/4T",
-    "1/8D", "1/8", "1/8T", "1/16D", "1/16", "1/16T", "1/32D", "1/32", "1/32T"
-};
+inline constexpr std::array<const char*, count> texts { "8/1",  "4/1", "2/1",  "1/1",   "1/2D", "1/2",   "1/2T",  "1/4D", "1/4",  "1/4T",
+                                                        "1/8D", "1/8", "1/8T", "1/16D", "1/16", "1/16T", "1/32D", "1/32", "1/32T" };
 
-inline constexpr std::array<float, count> lengthsInEighths {
-    64.0f, 32.0f, 16.0f, 8.0f, 6.0f, 4.0f, 2.666f, 3.0f, 2.0f, 1.333f,
-    1.5f, 1.0f, 0.666f, 0.75f, 0.5f, 0.333f, 0.375f, 0.25f, 0.166f
-};
+inline constexpr std::array<float, count> lengthsInEighths { 64.0f, 32.0f, 16.0f,  8.0f,  6.0f, 4.0f,   2.666f, 3.0f,  2.0f,  1.333f,
+                                                             1.5f,  1.0f,  0.666f, 0.75f, 0.5f, 0.333f, 0.375f, 0.25f, 0.166f };
 
 /*  The partition of the normalised rateSync value into the divisions, the one place that
     defines it: division i stands for the value i / 18 (in single precision), and takes every
@@ -52,13 +48,7 @@ inline constexpr std::array<float, count> lengthsInEighths {
     return count - 1;
 }
 
-[[nodiscard]] constexpr float lengthForValue (float rateSync) noexcept
-{
-    return lengthsInEighths[static_cast<std::size_t> (indexForValue (rateSync))];
-}
+[[nodiscard]] constexpr float lengthForValue (float rateSync) noexcept { return lengthsInEighths[static_cast<std::size_t> (indexForValue (rateSync))]; }
 
-[[nodiscard]] constexpr const char* textForValue (float rateSync) noexcept
-{
-    return texts[static_cast<std::size_t> (indexForValue (rateSync))];
-}
+[[nodiscard]] constexpr const char* textForValue (float rateSync) noexcept { return texts[static_cast<std::size_t> (indexForValue (rateSync))]; }
 } // namespace TempoDivisions

@@ -52,7 +52,9 @@ bool waitForData (int fd, int timeoutMs)
 
 CappedRead readCapped (int fd, std::size_t cap, FileKinds kinds, int quietTimeoutMs)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
 
     if (::fstat (fd, &info) != 0)
         return failure ("it cannot be read");

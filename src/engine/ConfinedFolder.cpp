@@ -35,10 +35,7 @@ FileDescriptor openAt (int folder, const char* name, int flags, mode_t mode = 0)
     }
 }
 
-bool isPlainName (const juce::String& name) noexcept
-{
-    return name.isNotEmpty() && name != "." && name != ".." && ! name.containsChar ('/');
-}
+bool isPlainName (const juce::String& name) noexcept { return name.isNotEmpty() && name != "." && name != ".." && ! name.containsChar ('/'); }
 
 /** The components in the order they are taken: the next one is at the back. */
 std::vector<std::string> pendingFrom (const juce::StringArray& components)
@@ -82,7 +79,9 @@ std::string readLink (int folder, const std::string& name)
 
 bool isLink (int fd) noexcept
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::fstat (fd, &info) == 0 && S_ISLNK (info.st_mode);
 }
 

@@ -13,8 +13,14 @@ class FileDescriptor
 {
 public:
     FileDescriptor() noexcept = default;
-    explicit FileDescriptor (int descriptorOrMinusErrno) noexcept : fd (descriptorOrMinusErrno) {}
-    FileDescriptor (FileDescriptor&& other) noexcept : fd (std::exchange (other.fd, -EBADF)) {}
+    explicit FileDescriptor (int descriptorOrMinusErrno) noexcept
+        : fd (descriptorOrMinusErrno)
+    {
+    }
+    FileDescriptor (FileDescriptor&& other) noexcept
+        : fd (std::exchange (other.fd, -EBADF))
+    {
+    }
 
     FileDescriptor& operator= (FileDescriptor&& other) noexcept
     {

@@ -32,7 +32,9 @@ bool isReadOnly (int folder, const char* name, const struct stat& info) noexcept
 
 ExistingTarget inspectTarget (int folder, const juce::String& name)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     const auto* rawName = name.toRawUTF8();
     const auto quoted = "\"" + name + "\"";
 
@@ -80,7 +82,9 @@ bool writeAll (int fd, const char* data, std::size_t size) noexcept
 
 bool hasSize (int fd, std::size_t size) noexcept
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && (std::size_t) info.st_size == size;
 }
 
@@ -100,8 +104,7 @@ bool fillTemporary (FileDescriptor& file, const ExistingTarget& target, const vo
     if (target.exists && ::fchmod (file.get(), target.permissions) != 0)
         return false;
 
-    return writeAll (file.get(), static_cast<const char*> (data), size) && hasSize (file.get(), size)
-           && fsyncRetrying (file.get()) && file.close();
+    return writeAll (file.get(), static_cast<const char*> (data), size) && hasSize (file.get(), size) && fsyncRetrying (file.get()) && file.close();
 }
 } // namespace
 

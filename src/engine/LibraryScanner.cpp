@@ -20,13 +20,19 @@ juce::StringArray wildcardsOf (const juce::String& pattern)
 
 bool isKind (const FileDescriptor& fd, mode_t kind) noexcept
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return fd.isOpen() && ::fstat (fd.get(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
 }
 } // namespace
 
 LibraryScanner::LibraryScanner (const juce::File& rootFolder, const juce::String& pattern, bool searchSubfolders, Library& result)
-    : root (rootFolder), folder (rootFolder), wildcards (wildcardsOf (pattern)), withSubfolders (searchSubfolders), library (result)
+    : root (rootFolder),
+      folder (rootFolder),
+      wildcards (wildcardsOf (pattern)),
+      withSubfolders (searchSubfolders),
+      library (result)
 {
 }
 
@@ -48,7 +54,9 @@ bool LibraryScanner::matches (const juce::String& name) const
 bool LibraryScanner::scanFolder (const juce::StringArray& components, const juce::File& asFile, LibraryFolder& into, int depth)
 {
     auto fd = folder.openBeneath (components, O_RDONLY | O_DIRECTORY);
-    struct stat info {};
+    struct stat info
+    {
+    };
 
     if (! fd.isOpen() || ::fstat (fd.get(), &info) != 0 || ! S_ISDIR (info.st_mode))
         return false;

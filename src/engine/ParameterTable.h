@@ -26,9 +26,7 @@ enum Index
 
 inline constexpr int numParameters = count;
 
-inline constexpr std::array<std::string_view, numParameters> ids {
-    "onBypass", "tremoloType", "rate", "rateSync", "shape", "depth", "level", "stereo", "sync"
-};
+inline constexpr std::array<std::string_view, numParameters> ids { "onBypass", "tremoloType", "rate", "rateSync", "shape", "depth", "level", "stereo", "sync" };
 
 inline constexpr std::array<float, numParameters> defaults { 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f };
 

@@ -18,8 +18,7 @@ juce::String formatTimesTen (float value)
     const auto magnitude = hundredths < 0 ? -hundredths : hundredths;
     const auto fraction = (int) (magnitude % 100);
 
-    return juce::String (hundredths < 0 ? "-" : "") + juce::String (magnitude / 100) + "."
-           + (fraction < 10 ? "0" : "") + juce::String (fraction);
+    return juce::String (hundredths < 0 ? "-" : "") + juce::String (magnitude / 100) + "." + (fraction < 10 ? "0" : "") + juce::String (fraction);
 }
 
 juce::String displayText (int index, float value)

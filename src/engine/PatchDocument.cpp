@@ -2,9 +2,9 @@
 
 #include "CappedFileReader.h"
 #include "ParameterTable.h"
+#include "ProgramBank.h"
 #include "UntrustedXmlReader.h"
 #include "dsp/TempoDivisions.h"
-#include "ProgramBank.h"
 
 #include <cmath>
 #include <cstring>
@@ -210,10 +210,7 @@ juce::String describe (int loadResult)
     }
 }
 
-juce::String toPresetFileText (const juce::XmlElement& document)
-{
-    return document.toString (juce::XmlElement::TextFormat());
-}
+juce::String toPresetFileText (const juce::XmlElement& document) { return document.toString (juce::XmlElement::TextFormat()); }
 
 //==============================================================================
 void write (const ProgramBank& bank, juce::XmlElement& root, Form form)
@@ -223,9 +220,7 @@ void write (const ProgramBank& bank, juce::XmlElement& root, Form form)
 
     switch (form)
     {
-        case Form::presetFile:
-            addValueElements (properties, bank, current, bank.getActiveChannel (current));
-            return;
+        case Form::presetFile: addValueElements (properties, bank, current, bank.getActiveChannel (current)); return;
 
         case Form::currentProgram:
             properties.setAttribute ("activeChannel", bank.getActiveChannel (current));
@@ -361,16 +356,17 @@ bool differs (const ProgramBank& bank, const juce::XmlElement& document)
 
     bool differs = false;
 
-    forEachValue (*properties, [&] (int index, float fileValue)
-    {
-        auto current = bank.getParameter (index);
+    forEachValue (*properties,
+                  [&] (int index, float fileValue)
+                  {
+                      auto current = bank.getParameter (index);
 
-        if (params::isSwitch (index) && current > 0.0f)
-            current = 1.0f;
+                      if (params::isSwitch (index) && current > 0.0f)
+                          current = 1.0f;
 
-        if (std::abs (current - fileValue) >= sameValueTolerance)
-            differs = true;
-    });
+                      if (std::abs (current - fileValue) >= sameValueTolerance)
+                          differs = true;
+                  });
 
     return differs;
 }

@@ -1,13 +1,13 @@
 #include "PresetLibrary.h"
 
+#include "CappedFileReader.h"
 #include "ConfinedFolder.h"
 #include "FileReplacer.h"
 #include "LibraryScanner.h"
-#include "PresetLocations.h"
-#include "CappedFileReader.h"
 #include "PatchDocument.h"
-#include "StoredPathText.h"
+#include "PresetLocations.h"
 #include "ProgramBank.h"
+#include "StoredPathText.h"
 
 #include <cerrno>
 #include <climits>
@@ -65,7 +65,9 @@ juce::File realLocation (const juce::File& file)
 
 bool isKind (const FileDescriptor& fd, mode_t kind) noexcept
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return fd.isOpen() && ::fstat (fd.get(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
 }
 
@@ -75,11 +77,11 @@ juce::String describeOpenError (int error)
     {
         case ENOENT:
         case ENOTDIR: return "it does not exist";
-        case EXDEV:   return "it leads out of the preset folder";
-        case ELOOP:   return "it leads through too many links";
+        case EXDEV: return "it leads out of the preset folder";
+        case ELOOP: return "it leads through too many links";
         case EACCES:
-        case EPERM:   return "it may not be read";
-        default:      return "it cannot be opened";
+        case EPERM: return "it may not be read";
+        default: return "it cannot be opened";
     }
 }
 
@@ -149,10 +151,7 @@ Library scanLibrary (const juce::File& rootFolder, const juce::String& pattern, 
     return library;
 }
 
-juce::File resolve (const juce::File& rootFolder, const juce::String& storedPath)
-{
-    return rootFolder.getChildFile (storedpath::toNative (storedPath));
-}
+juce::File resolve (const juce::File& rootFolder, const juce::String& storedPath) { return rootFolder.getChildFile (storedpath::toNative (storedPath)); }
 
 juce::String toStoredPath (const juce::File& rootFolder, const juce::File& file)
 {
@@ -162,10 +161,7 @@ juce::String toStoredPath (const juce::File& rootFolder, const juce::File& file)
     return storedpath::toStored (file.getRelativePathFrom (rootFolder));
 }
 
-bool isInside (const juce::File& folder, const juce::File& file)
-{
-    return file.isAChildOf (folder) && realLocation (file).isAChildOf (realLocation (folder));
-}
+bool isInside (const juce::File& folder, const juce::File& file) { return file.isAChildOf (folder) && realLocation (file).isAChildOf (realLocation (folder)); }
 
 juce::String problemWithName (const juce::String& name)
 {
@@ -271,8 +267,12 @@ bool differsFromPreset (const ProgramBank& bank, const juce::File& rootFolder, c
 
 juce::String newerVersionMessage (const juce::String& storedPath)
 {
-    return "\"" + storedPath + "\"\n"
-           "was made using a newer version of " + juce::String (patch::productName) + ".\n"
-           "To use this preset correctly, please install the newest version from: " + downloadPage;
+    return "\"" + storedPath +
+           "\"\n"
+           "was made using a newer version of " +
+           juce::String (patch::productName) +
+           ".\n"
+           "To use this preset correctly, please install the newest version from: " +
+           downloadPage;
 }
 } // namespace vantiro::presets

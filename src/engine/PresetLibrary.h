@@ -82,8 +82,8 @@ void ensurePresetFolder();
 /** What became of a load. */
 struct LoadOutcome
 {
-    int result = 0;        // the document's load result (0 when nothing could be read)
-    juce::String problem;  // for the user, when the preset could not be used
+    int result = 0;       // the document's load result (0 when nothing could be read)
+    juce::String problem; // for the user, when the preset could not be used
 };
 
 /** Reads the preset a stored path names and applies it to the bank's active channel. Codes: 0 nothing

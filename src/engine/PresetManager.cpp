@@ -11,16 +11,15 @@ namespace presets = vantiro::presets;
 namespace patch = vantiro::patch;
 
 PresetManager::PresetManager (ProgramBank& bankToUse, ParameterHost& parametersToUse, std::function<juce::File()> presetFolder)
-    : bank (bankToUse), parameters (parametersToUse), folderLookup (std::move (presetFolder))
+    : bank (bankToUse),
+      parameters (parametersToUse),
+      folderLookup (std::move (presetFolder))
 {
 }
 
 juce::String PresetManager::getCurrentPath() const { return bank.getPresetPath (bank.getCurrentProgram(), bank.getActiveChannel()); }
 
-void PresetManager::setCurrentPath (const juce::String& storedPath)
-{
-    bank.setPresetPath (bank.getCurrentProgram(), bank.getActiveChannel(), storedPath);
-}
+void PresetManager::setCurrentPath (const juce::String& storedPath) { bank.setPresetPath (bank.getCurrentProgram(), bank.getActiveChannel(), storedPath); }
 
 juce::File PresetManager::getCurrentFile() const { return presets::resolve (getFolder(), getCurrentPath()); }
 

@@ -15,7 +15,10 @@ constexpr float silenceThreshold = 1.0e-15f;
 float switchValue (bool on) noexcept { return on ? 1.0f : 0.0f; }
 } // namespace
 
-ProcessingPath::ProcessingPath (const ProgramBank& settingsToUse) : settings (settingsToUse) {}
+ProcessingPath::ProcessingPath (const ProgramBank& settingsToUse)
+    : settings (settingsToUse)
+{
+}
 
 ModuleModel* ProcessingPath::moduleOf (int type) noexcept
 {
@@ -38,11 +41,12 @@ void ProcessingPath::prepare (double sampleRate, int maxBlockSize, std::optional
     for (auto* buffer : { &dryLeft, &dryRight, &fadeLeft, &fadeRight })
         buffer->assign ((size_t) bufferLength, 0.0f);
 
-    forEachModule ([&] (auto& module)
-    {
-        module.setSampleRate ((float) sampleRate);
-        module.setMaxBlockSize (bufferLength);
-    });
+    forEachModule (
+        [&] (auto& module)
+        {
+            module.setSampleRate ((float) sampleRate);
+            module.setMaxBlockSize (bufferLength);
+        });
 
     resetModules (tempo);
 }

@@ -72,10 +72,7 @@ bool ProgramBank::selectProgram (int index) noexcept
 
 int ProgramBank::getActiveChannel() const noexcept { return current().activeChannel.load(); }
 
-int ProgramBank::getActiveChannel (int program) const noexcept
-{
-    return isValidProgram (program) ? programs[(size_t) program].activeChannel.load() : 0;
-}
+int ProgramBank::getActiveChannel (int program) const noexcept { return isValidProgram (program) ? programs[(size_t) program].activeChannel.load() : 0; }
 
 void ProgramBank::setActiveChannel (int channel) noexcept { setActiveChannel (currentProgram.load(), channel); }
 

@@ -15,10 +15,7 @@
 */
 namespace vantiro::storedpath
 {
-constexpr bool isUnstorable (juce::juce_wchar c) noexcept
-{
-    return c < 0x20 || c == 0x7f || c == 0xfffe || c == 0xffff;
-}
+constexpr bool isUnstorable (juce::juce_wchar c) noexcept { return c < 0x20 || c == 0x7f || c == 0xfffe || c == 0xffff; }
 
 inline bool holdsUnstorable (const juce::String& text) noexcept
 {
@@ -46,14 +43,8 @@ inline juce::String withUnstorableReplaced (const juce::String& text)
 }
 
 /** A stored path in the native form, still relative: '\' becomes the platform's separator. */
-inline juce::String toNative (const juce::String& storedPath)
-{
-    return storedPath.replaceCharacter ('\\', juce::File::getSeparatorChar());
-}
+inline juce::String toNative (const juce::String& storedPath) { return storedPath.replaceCharacter ('\\', juce::File::getSeparatorChar()); }
 
 /** A relative native path in the stored form. */
-inline juce::String toStored (const juce::String& nativePath)
-{
-    return nativePath.replaceCharacter (juce::File::getSeparatorChar(), '\\');
-}
+inline juce::String toStored (const juce::String& nativePath) { return nativePath.replaceCharacter (juce::File::getSeparatorChar(), '\\'); }
 } // namespace vantiro::storedpath

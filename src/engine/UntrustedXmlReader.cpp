@@ -15,7 +15,11 @@ namespace
 class TreeBuilder
 {
 public:
-    TreeBuilder (XML_Parser parserToStop, const Limits& limitsToKeep) : parser (parserToStop), limits (limitsToKeep) {}
+    TreeBuilder (XML_Parser parserToStop, const Limits& limitsToKeep)
+        : parser (parserToStop),
+          limits (limitsToKeep)
+    {
+    }
 
     std::unique_ptr<juce::XmlElement> takeRoot() noexcept { return std::move (root); }
     const juce::String& getRefusal() const noexcept { return refusal; }
@@ -144,10 +148,7 @@ void onCharacters (void* userData, const XML_Char* text, int length) { builderOf
 void onStartCdata (void* userData) { builderOf (userData).startCdata(); }
 void onEndCdata (void* userData) { builderOf (userData).endCdata(); }
 
-void onDoctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
-{
-    builderOf (userData).stop ("it has a document type declaration");
-}
+void onDoctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int) { builderOf (userData).stop ("it has a document type declaration"); }
 
 struct ParserDeleter
 {
@@ -191,8 +192,8 @@ std::unique_ptr<juce::XmlElement> parseUntrusted (const char* utf8, std::size_t 
         if (builder.getRefusal().isNotEmpty())
             setFailure (whyNot, builder.getRefusal());
         else
-            setFailure (whyNot, "it is not well-formed XML (line " + juce::String ((juce::int64) XML_GetCurrentLineNumber (parser.get())) + ": "
-                                    + juce::String::fromUTF8 (XML_ErrorString (XML_GetErrorCode (parser.get()))) + ")");
+            setFailure (whyNot, "it is not well-formed XML (line " + juce::String ((juce::int64) XML_GetCurrentLineNumber (parser.get())) + ": " +
+                                    juce::String::fromUTF8 (XML_ErrorString (XML_GetErrorCode (parser.get()))) + ")");
         return {};
     }
 

@@ -24,9 +24,9 @@ namespace vantiro::xml
 struct Limits
 {
     std::size_t maximumBytes = 1024 * 1024;
-    int maximumDepth = 32;          // the root element is depth 1
-    int maximumElements = 65536;    // text elements included
-    int maximumAttributes = 64;     // on one element
+    int maximumDepth = 32;       // the root element is depth 1
+    int maximumElements = 65536; // text elements included
+    int maximumAttributes = 64;  // on one element
 };
 
 /** Parses UTF-8 text (whatever encoding its declaration names); null when it is refused,

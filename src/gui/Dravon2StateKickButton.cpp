@@ -12,7 +12,4 @@ void Dravon2StateKickButton::setImage (const juce::Image& strip)
     repaint();
 }
 
-void Dravon2StateKickButton::paintButton (juce::Graphics& g, bool, bool isButtonDown)
-{
-    filmStrip.drawFrame (g, isButtonDown ? 1 : 0, getLocalBounds());
-}
+void Dravon2StateKickButton::paintButton (juce::Graphics& g, bool, bool isButtonDown) { filmStrip.drawFrame (g, isButtonDown ? 1 : 0, getLocalBounds()); }

@@ -14,7 +14,4 @@ void DravonKnob::setImage (const juce::Image& strip, int frames)
     repaint();
 }
 
-void DravonKnob::paint (juce::Graphics& g)
-{
-    filmStrip.drawFrame (g, filmStrip.frameFor (getValue(), getMinimum(), getMaximum()), getLocalBounds());
-}
+void DravonKnob::paint (juce::Graphics& g) { filmStrip.drawFrame (g, filmStrip.frameFor (getValue(), getMinimum(), getMaximum()), getLocalBounds()); }

@@ -12,7 +12,4 @@ double DravonModDelayFreq20HzMaxLog30Knob::frequencyForValue (double value) noex
     return static_cast<double> (RateCurve::hzForValue (static_cast<float> (value)));
 }
 
-juce::String DravonModDelayFreq20HzMaxLog30Knob::getTextFromValue (double value)
-{
-    return juce::String (frequencyForValue (value), 2) + " Hz";
-}
+juce::String DravonModDelayFreq20HzMaxLog30Knob::getTextFromValue (double value) { return juce::String (frequencyForValue (value), 2) + " Hz"; }

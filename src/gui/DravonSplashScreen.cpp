@@ -23,10 +23,7 @@ DravonSplashScreen::~DravonSplashScreen() = default;
 
 juce::String DravonSplashScreen::versionText() { return juce::String (JucePlugin_VersionString) + " (64bit)"; }
 
-void DravonSplashScreen::paint (juce::Graphics& g)
-{
-    g.drawImage (image, getLocalBounds().toFloat());
-}
+void DravonSplashScreen::paint (juce::Graphics& g) { g.drawImage (image, getLocalBounds().toFloat()); }
 
 void DravonSplashScreen::mouseDown (const juce::MouseEvent&) { hideScreen(); }
 

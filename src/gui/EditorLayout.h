@@ -30,23 +30,23 @@ inline constexpr int height = 454;
 inline constexpr Box editor { 0, 0, width, height };
 
 // The top strip: file key, preset display and the previous / next keys.
-inline constexpr Box fileButton   { 6, 3, 58, 26 };
-inline constexpr Box presetMenu   { 67, 3, 192, 26 };
-inline constexpr Box presetDec    { 263, 3, 29, 26 };
-inline constexpr Box presetInc    { 292, 3, 29, 26 };
+inline constexpr Box fileButton { 6, 3, 58, 26 };
+inline constexpr Box presetMenu { 67, 3, 192, 26 };
+inline constexpr Box presetDec { 263, 3, 29, 26 };
+inline constexpr Box presetInc { 292, 3, 29, 26 };
 
 // The channel row.
-inline constexpr Box abButton     { 92, 35, 62, 23 };
-inline constexpr Box abCopy       { 163, 30, 75, 25 };
-inline constexpr Box syncButton   { 7, 62, 54, 22 };
+inline constexpr Box abButton { 92, 35, 62, 23 };
+inline constexpr Box abCopy { 163, 30, 75, 25 };
+inline constexpr Box syncButton { 7, 62, 54, 22 };
 inline constexpr Box stereoButton { 263, 62, 54, 22 };
 
 // The sound controls. Both rate knobs (free and synced) share one place.
-inline constexpr Box rateKnob     { 14, 126, 73, 72 };
-inline constexpr Box levelKnob    { 237, 126, 73, 72 };
-inline constexpr Box shapeKnob    { 68, 225, 73, 72 };
-inline constexpr Box depthKnob    { 180, 225, 73, 72 };
-inline constexpr Box typeLever    { 106, 137, 48, 80 };
+inline constexpr Box rateKnob { 14, 126, 73, 72 };
+inline constexpr Box levelKnob { 237, 126, 73, 72 };
+inline constexpr Box shapeKnob { 68, 225, 73, 72 };
+inline constexpr Box depthKnob { 180, 225, 73, 72 };
+inline constexpr Box typeLever { 106, 137, 48, 80 };
 
 /** Pointer travel, from the top of the lever, that spans its three positions. */
 inline constexpr double leverTravel = 45.0;
@@ -56,12 +56,12 @@ inline constexpr Box type1Caption { 160, 135, 25, 10 };
 inline constexpr Box type2Caption { 160, 154, 46, 10 };
 inline constexpr Box type3Caption { 160, 172, 55, 10 };
 
-inline constexpr Box bypass       { 222, 354, 90, 99 };
-inline constexpr Box logo         { 15, 383, 109, 58 };
+inline constexpr Box bypass { 222, 354, 90, 99 };
+inline constexpr Box logo { 15, 383, 109, 58 };
 
 // Alert icons: the areas each icon image may use.
-inline constexpr Box warningIcon  { 141, 114, 44, 39 };
-inline constexpr Box roundIcon    { 142, 115, 41, 41 };
+inline constexpr Box warningIcon { 141, 114, 44, 39 };
+inline constexpr Box roundIcon { 142, 115, 41, 41 };
 
 // Where the about screen's version label sits.
 inline constexpr Box versionLabel { 150, 112, 100, 16 };
@@ -71,11 +71,11 @@ inline constexpr Box versionLabel { 150, 112, 100, 16 };
     return box.x >= 0 && box.y >= 0 && box.width > 0 && box.height > 0 && box.right() <= width && box.bottom() <= height;
 }
 
-static_assert (isInsideEditor (fileButton) && isInsideEditor (presetMenu) && isInsideEditor (presetDec) && isInsideEditor (presetInc)
-               && isInsideEditor (abButton) && isInsideEditor (abCopy) && isInsideEditor (syncButton) && isInsideEditor (stereoButton)
-               && isInsideEditor (rateKnob) && isInsideEditor (levelKnob) && isInsideEditor (shapeKnob) && isInsideEditor (depthKnob)
-               && isInsideEditor (typeLever) && isInsideEditor (type1Caption) && isInsideEditor (type2Caption)
-               && isInsideEditor (type3Caption) && isInsideEditor (bypass) && isInsideEditor (logo),
+static_assert (isInsideEditor (fileButton) && isInsideEditor (presetMenu) && isInsideEditor (presetDec) && isInsideEditor (presetInc) &&
+                   isInsideEditor (abButton) && isInsideEditor (abCopy) && isInsideEditor (syncButton) && isInsideEditor (stereoButton) &&
+                   isInsideEditor (rateKnob) && isInsideEditor (levelKnob) && isInsideEditor (shapeKnob) && isInsideEditor (depthKnob) &&
+                   isInsideEditor (typeLever) && isInsideEditor (type1Caption) && isInsideEditor (type2Caption) && isInsideEditor (type3Caption) &&
+                   isInsideEditor (bypass) && isInsideEditor (logo),
                "every control lies on the pedal");
 static_assert (leverTravel > 0.0 && leverTravel <= typeLever.height, "the lever's travel lies within its bounds");
 } // namespace EditorLayout

@@ -47,8 +47,7 @@ public:
 
         const auto height = getFrameHeight();
         const auto index = juce::jlimit (0, frames - 1, frame);
-        g.drawImage (image, bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(),
-                     0, index * height, image.getWidth(), height);
+        g.drawImage (image, bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), 0, index * height, image.getWidth(), height);
     }
 
 private:

@@ -19,35 +19,26 @@ struct ParameterBinding
 
     Kind kind = Kind::knob;
     int parameter = -1;
-    juce::Slider* slider = nullptr;  // knob and lever
-    juce::Button* button = nullptr;  // toggle and shortcut
-    double value = 0.0;              // knob: its double-click value; shortcut: the value it sets
-    bool showsValue = false;         // knob: a value bubble while it is dragged
+    juce::Slider* slider = nullptr; // knob and lever
+    juce::Button* button = nullptr; // toggle and shortcut
+    double value = 0.0;             // knob: its double-click value; shortcut: the value it sets
+    bool showsValue = false;        // knob: a value bubble while it is dragged
 
     [[nodiscard]] static ParameterBinding knob (juce::Slider& control, int index, double doubleClickValue, bool withValueBubble = false) noexcept
     {
         return { Kind::knob, index, &control, nullptr, doubleClickValue, withValueBubble };
     }
 
-    [[nodiscard]] static ParameterBinding lever (juce::Slider& control, int index) noexcept
-    {
-        return { Kind::lever, index, &control, nullptr, 0.0, false };
-    }
+    [[nodiscard]] static ParameterBinding lever (juce::Slider& control, int index) noexcept { return { Kind::lever, index, &control, nullptr, 0.0, false }; }
 
-    [[nodiscard]] static ParameterBinding toggle (juce::Button& control, int index) noexcept
-    {
-        return { Kind::toggle, index, nullptr, &control, 0.0, false };
-    }
+    [[nodiscard]] static ParameterBinding toggle (juce::Button& control, int index) noexcept { return { Kind::toggle, index, nullptr, &control, 0.0, false }; }
 
     [[nodiscard]] static ParameterBinding shortcut (juce::Button& control, int index, double valueToSet) noexcept
     {
         return { Kind::shortcut, index, nullptr, &control, valueToSet, false };
     }
 
-    [[nodiscard]] bool isBoundTo (const juce::Component* control) const noexcept
-    {
-        return control != nullptr && (control == slider || control == button);
-    }
+    [[nodiscard]] bool isBoundTo (const juce::Component* control) const noexcept { return control != nullptr && (control == slider || control == button); }
 
     /** The parameter value the button's click asks for: a switch's new state, or the shortcut's value. */
     [[nodiscard]] float valueForClick() const noexcept
@@ -64,16 +55,11 @@ struct ParameterBinding
         switch (kind)
         {
             case Kind::knob:
-            case Kind::lever:
-                slider->setValue (parameterValue, juce::dontSendNotification);
-                break;
+            case Kind::lever: slider->setValue (parameterValue, juce::dontSendNotification); break;
 
-            case Kind::toggle:
-                button->setToggleState (parameterValue > 0.0f, juce::dontSendNotification);
-                break;
+            case Kind::toggle: button->setToggleState (parameterValue > 0.0f, juce::dontSendNotification); break;
 
-            case Kind::shortcut:
-                break;  // it has no state of its own: the lever shows the type it chose
+            case Kind::shortcut: break; // it has no state of its own: the lever shows the type it chose
         }
     }
 };

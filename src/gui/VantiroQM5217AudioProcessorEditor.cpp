@@ -1,8 +1,8 @@
 #include "VantiroQM5217AudioProcessorEditor.h"
 
+#include "core/VantiroQM5217AudioProcessor.h"
 #include "engine/ParameterTable.h"
 #include "engine/PatchDocument.h"
-#include "core/VantiroQM5217AudioProcessor.h"
 #include "engine/PresetLibrary.h"
 #include "engine/PresetLocations.h"
 #include "engine/PresetManager.h"
@@ -396,8 +396,7 @@ void VantiroQM5217AudioProcessorEditor::updateRateKnobVisibility()
 
 void VantiroQM5217AudioProcessorEditor::updateCopyButtonImage()
 {
-    abCopyButton_->setImage (embeddedImage (abButton_->getToggleState() ? "plate_copy_b_to_a_75x25_2frames.png"
-                                                                        : "plate_copy_a_to_b_75x25_2frames.png"));
+    abCopyButton_->setImage (embeddedImage (abButton_->getToggleState() ? "plate_copy_b_to_a_75x25_2frames.png" : "plate_copy_a_to_b_75x25_2frames.png"));
 }
 
 void VantiroQM5217AudioProcessorEditor::stepPreset()

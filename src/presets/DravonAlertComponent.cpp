@@ -42,10 +42,7 @@ DravonAlertComponent::~DravonAlertComponent()
     exitModalState (0);
 }
 
-void DravonAlertComponent::setMessage (const juce::String& message)
-{
-    titleText_->setText (message, juce::dontSendNotification);
-}
+void DravonAlertComponent::setMessage (const juce::String& message) { titleText_->setText (message, juce::dontSendNotification); }
 
 void DravonAlertComponent::showPanel (int buttonLayout, int iconKindToShow)
 {

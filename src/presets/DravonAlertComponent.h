@@ -12,8 +12,7 @@
     and give it back when it closes (setRestoreParentModal), so that a chain of panels always
     leaves exactly one of them in charge.
 */
-class DravonAlertComponent : public juce::Component,
-                             public juce::Button::Listener
+class DravonAlertComponent : public juce::Component, public juce::Button::Listener
 {
 public:
     enum ButtonLayout

@@ -20,7 +20,10 @@ const juce::Colour& inkColour = Palette::ink;
 class GoUpButton : public juce::Button
 {
 public:
-    GoUpButton() : juce::Button ("up") {}
+    GoUpButton()
+        : juce::Button ("up")
+    {
+    }
 
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override
     {
@@ -77,8 +80,8 @@ void drawPresetGlyph (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour 
 } // namespace
 
 DravonBrowserLookAndFeel::DravonBrowserLookAndFeel()
-    : juce::LookAndFeel_V4 (juce::LookAndFeel_V4::ColourScheme (panelColour, fieldColour, menuColour, fieldOutlineColour, textColour,
-                                                                 highlightColour, inkColour, highlightColour, textColour))
+    : juce::LookAndFeel_V4 (juce::LookAndFeel_V4::ColourScheme (panelColour, fieldColour, menuColour, fieldOutlineColour, textColour, highlightColour,
+                                                                inkColour, highlightColour, textColour))
 {
     using FB = juce::FileBrowserComponent;
     using DC = juce::DirectoryContentsDisplayComponent;
@@ -128,14 +131,10 @@ DravonBrowserLookAndFeel::DravonBrowserLookAndFeel()
 
 DravonBrowserLookAndFeel::~DravonBrowserLookAndFeel() = default;
 
-juce::Font DravonBrowserLookAndFeel::textFont (float height)
-{
-    return juce::Font (juce::Font::getDefaultSansSerifFontName(), height, juce::Font::plain);
-}
+juce::Font DravonBrowserLookAndFeel::textFont (float height) { return juce::Font (juce::Font::getDefaultSansSerifFontName(), height, juce::Font::plain); }
 
-void DravonBrowserLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File&,
-                                                   const juce::String& filename, juce::Image*, const juce::String&,
-                                                   const juce::String&, bool isDirectory, bool isItemSelected, int,
+void DravonBrowserLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File&, const juce::String& filename, juce::Image*,
+                                                   const juce::String&, const juce::String&, bool isDirectory, bool isItemSelected, int,
                                                    juce::DirectoryContentsDisplayComponent& display)
 {
     auto* list = dynamic_cast<juce::Component*> (&display);
@@ -157,8 +156,8 @@ void DravonBrowserLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width,
     else
         drawPresetGlyph (g, glyph, glyphColour);
 
-    g.setColour (colourOf (isItemSelected ? juce::DirectoryContentsDisplayComponent::highlightedTextColourId
-                                          : juce::DirectoryContentsDisplayComponent::textColourId));
+    g.setColour (
+        colourOf (isItemSelected ? juce::DirectoryContentsDisplayComponent::highlightedTextColourId : juce::DirectoryContentsDisplayComponent::textColourId));
     g.setFont (textFont (static_cast<float> (height) * 0.62f));
 
     // Presets are named by their file name; the extension is the same on every row.
@@ -166,15 +165,11 @@ void DravonBrowserLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width,
     g.drawFittedText (shown, 30, 0, width - 34, height, juce::Justification::centredLeft, 1);
 }
 
-juce::Button* DravonBrowserLookAndFeel::createFileBrowserGoUpButton()
-{
-    return new GoUpButton();
-}
+juce::Button* DravonBrowserLookAndFeel::createFileBrowserGoUpButton() { return new GoUpButton(); }
 
-void DravonBrowserLookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComponent& browser,
-                                                           juce::DirectoryContentsDisplayComponent* fileList,
-                                                           juce::FilePreviewComponent* preview, juce::ComboBox* currentPathBox,
-                                                           juce::TextEditor* filenameBox, juce::Button* goUpButton)
+void DravonBrowserLookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComponent& browser, juce::DirectoryContentsDisplayComponent* fileList,
+                                                           juce::FilePreviewComponent* preview, juce::ComboBox* currentPathBox, juce::TextEditor* filenameBox,
+                                                           juce::Button* goUpButton)
 {
     constexpr int rowHeight = 24;
     constexpr int labelWidth = 46;
@@ -213,9 +208,8 @@ void DravonBrowserLookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComp
 
 int DravonBrowserLookAndFeel::getDefaultScrollbarWidth() { return 9; }
 
-void DravonBrowserLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& scrollbar, int x, int y, int width, int height,
-                                              bool isScrollbarVertical, int thumbStartPosition, int thumbSize, bool isMouseOver,
-                                              bool isMouseDown)
+void DravonBrowserLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& scrollbar, int x, int y, int width, int height, bool isScrollbarVertical,
+                                              int thumbStartPosition, int thumbSize, bool isMouseOver, bool isMouseDown)
 {
     const auto track = juce::Rectangle<int> (x, y, width, height).toFloat();
     g.setColour (scrollbar.findColour (juce::ScrollBar::trackColourId).withAlpha (0.6f));
@@ -247,8 +241,7 @@ void DravonBrowserLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int wid
 
     const auto focused = editor.hasKeyboardFocus (true) && ! editor.isReadOnly();
     g.setColour (editor.findColour (focused ? juce::TextEditor::focusedOutlineColourId : juce::TextEditor::outlineColourId));
-    g.drawRoundedRectangle (juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (width), static_cast<float> (height)).reduced (0.5f),
-                            3.0f, 1.0f);
+    g.drawRoundedRectangle (juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (width), static_cast<float> (height)).reduced (0.5f), 3.0f, 1.0f);
 }
 
 void DravonBrowserLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int, juce::ComboBox& box)

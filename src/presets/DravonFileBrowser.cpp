@@ -7,8 +7,8 @@
 
 namespace panels = vantiro::panels;
 
-DravonFileBrowser::DravonFileBrowser (const juce::String& componentName, const juce::File& folder, const juce::String& pattern,
-                                      int mode, int caption, int okKind)
+DravonFileBrowser::DravonFileBrowser (const juce::String& componentName, const juce::File& folder, const juce::String& pattern, int mode, int caption,
+                                      int okKind)
     : juce::Component (componentName),
       wildcard (pattern.trim().isEmpty() ? juce::String ("*") : pattern),
       initialFolder (folder),
@@ -47,12 +47,12 @@ int DravonFileBrowser::flagsForMode (int mode) noexcept
 
     switch (mode)
     {
-        case openFile:            return FB::openMode | FB::canSelectFiles;
-        case openFiles:           return FB::openMode | FB::canSelectFiles | FB::canSelectMultipleItems;
+        case openFile: return FB::openMode | FB::canSelectFiles;
+        case openFiles: return FB::openMode | FB::canSelectFiles | FB::canSelectMultipleItems;
         case openFilesAndFolders: return FB::openMode | FB::canSelectFiles | FB::canSelectDirectories | FB::canSelectMultipleItems;
-        case openFolder:          return FB::openMode | FB::canSelectDirectories;
-        case saveFile:            return FB::saveMode | FB::canSelectFiles | FB::warnAboutOverwriting;
-        default:                  return 0;
+        case openFolder: return FB::openMode | FB::canSelectDirectories;
+        case saveFile: return FB::saveMode | FB::canSelectFiles | FB::warnAboutOverwriting;
+        default: return 0;
     }
 }
 
@@ -62,9 +62,8 @@ void DravonFileBrowser::buildBrowser (int flags)
 
     const auto filesAllowed = (flags & FB::canSelectFiles) != 0;
     const auto foldersAllowed = (flags & FB::canSelectDirectories) != 0;
-    fileFilter_ = std::make_unique<juce::WildcardFileFilter> (filesAllowed ? wildcard : juce::String(),
-                                                             foldersAllowed ? juce::String ("*") : juce::String(),
-                                                             "wildcard");
+    fileFilter_ =
+        std::make_unique<juce::WildcardFileFilter> (filesAllowed ? wildcard : juce::String(), foldersAllowed ? juce::String ("*") : juce::String(), "wildcard");
 
     backgroundImage = panels::browserBackground();
     setSize (EditorLayout::width, EditorLayout::height);
@@ -103,8 +102,8 @@ void DravonFileBrowser::buildBrowser (int flags)
         newFolderButton_->setBounds (16, 336, 132, 51);
         newFolderButton_->addListener (this);
 
-        newFolderComponent_ = std::make_unique<DravonNewFolderComponent> ("newFolderComponent_", fileBrowser_.get(),
-                                                                          "Please enter the name of the new folder:");
+        newFolderComponent_ =
+            std::make_unique<DravonNewFolderComponent> ("newFolderComponent_", fileBrowser_.get(), "Please enter the name of the new folder:");
         addChildComponent (*newFolderComponent_);
         newFolderComponent_->setRestoreParentModal (true);
     }

@@ -12,10 +12,7 @@
     Browser modes: 1 open a file, 2 open several files, 3 open files and folders, 4 open a
     folder, 5 save a file (adds New Folder). Any other mode builds an empty panel.
 */
-class DravonFileBrowser : public juce::Component,
-                          public juce::Button::Listener,
-                          public juce::FileBrowserListener,
-                          protected juce::Timer
+class DravonFileBrowser : public juce::Component, public juce::Button::Listener, public juce::FileBrowserListener, protected juce::Timer
 {
 public:
     enum Mode
@@ -33,8 +30,8 @@ public:
         loadCaption = 2
     };
 
-    DravonFileBrowser (const juce::String& componentName, const juce::File& initialFolder, const juce::String& pattern,
-                       int browserMode, int titleKind, int okImageKind);
+    DravonFileBrowser (const juce::String& componentName, const juce::File& initialFolder, const juce::String& pattern, int browserMode, int titleKind,
+                       int okImageKind);
     ~DravonFileBrowser() override;
 
     virtual void showPanel();

@@ -7,10 +7,9 @@
 
 namespace panels = vantiro::panels;
 
-DravonNewFolderComponent::DravonNewFolderComponent (const juce::String& componentName,
-                                                    juce::FileBrowserComponent* browser,
-                                                    const juce::String& prompt)
-    : juce::Component (componentName), fileBrowser (browser)
+DravonNewFolderComponent::DravonNewFolderComponent (const juce::String& componentName, juce::FileBrowserComponent* browser, const juce::String& prompt)
+    : juce::Component (componentName),
+      fileBrowser (browser)
 {
     backgroundImage = panels::alertBackground();
     setSize (EditorLayout::width, EditorLayout::height);
@@ -80,10 +79,7 @@ void DravonNewFolderComponent::hidePanel()
     stopTimer();
 }
 
-void DravonNewFolderComponent::paint (juce::Graphics& g)
-{
-    g.drawImageAt (backgroundImage, 0, 0);
-}
+void DravonNewFolderComponent::paint (juce::Graphics& g) { g.drawImageAt (backgroundImage, 0, 0); }
 
 void DravonNewFolderComponent::buttonClicked (juce::Button* button)
 {
@@ -108,10 +104,7 @@ void DravonNewFolderComponent::textEditorFocusLost (juce::TextEditor&) {}
 
 void DravonNewFolderComponent::timerCallback() { updateOkButton(); }
 
-void DravonNewFolderComponent::updateOkButton()
-{
-    panels::setEnabledLook (*okButton_, textEditor_->getText().isNotEmpty());
-}
+void DravonNewFolderComponent::updateOkButton() { panels::setEnabledLook (*okButton_, textEditor_->getText().isNotEmpty()); }
 
 void DravonNewFolderComponent::createFolder()
 {

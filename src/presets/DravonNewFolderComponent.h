@@ -10,10 +10,7 @@
     cannot be created is reported in the panel's own alert, which borrows the modal state and
     gives it back so the user can edit the name and try again.
 */
-class DravonNewFolderComponent : public juce::Component,
-                                 public juce::Button::Listener,
-                                 public juce::TextEditor::Listener,
-                                 private juce::Timer
+class DravonNewFolderComponent : public juce::Component, public juce::Button::Listener, public juce::TextEditor::Listener, private juce::Timer
 {
 public:
     DravonNewFolderComponent (const juce::String& componentName, juce::FileBrowserComponent* browser, const juce::String& prompt);

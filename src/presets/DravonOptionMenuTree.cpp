@@ -38,10 +38,7 @@ juce::String DravonOptionMenuTree::getItemName (int index) const
     return juce::isPositiveAndBelow (index, (int) library.items.size()) ? library.items[(size_t) index].name : juce::String();
 }
 
-juce::String DravonOptionMenuTree::relativePathOf (int itemId) const
-{
-    return presets::toStoredPath (rootFolder, library.items[(size_t) itemId - 1].file);
-}
+juce::String DravonOptionMenuTree::relativePathOf (int itemId) const { return presets::toStoredPath (rootFolder, library.items[(size_t) itemId - 1].file); }
 
 bool DravonOptionMenuTree::refreshMenu()
 {
@@ -77,15 +74,9 @@ void DravonOptionMenuTree::selectItem (int itemId)
     setText (getItemName (itemId - 1), juce::dontSendNotification);
 }
 
-void DravonOptionMenuTree::selectNextItem()
-{
-    selectItem (currentItemId < getNextItemId() - 1 ? currentItemId + 1 : 1);
-}
+void DravonOptionMenuTree::selectNextItem() { selectItem (currentItemId < getNextItemId() - 1 ? currentItemId + 1 : 1); }
 
-void DravonOptionMenuTree::selectPreviousItem()
-{
-    selectItem (currentItemId > 1 ? currentItemId - 1 : getNextItemId() - 1);
-}
+void DravonOptionMenuTree::selectPreviousItem() { selectItem (currentItemId > 1 ? currentItemId - 1 : getNextItemId() - 1); }
 
 juce::PopupMenu DravonOptionMenuTree::buildFolderMenu (const presets::LibraryFolder& folder) const
 {

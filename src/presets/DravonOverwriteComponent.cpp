@@ -2,7 +2,8 @@
 
 #include <utility>
 
-DravonOverwriteComponent::DravonOverwriteComponent (const juce::String& componentName) : DravonAlertComponent (componentName)
+DravonOverwriteComponent::DravonOverwriteComponent (const juce::String& componentName)
+    : DravonAlertComponent (componentName)
 {
     setMessage ({});
 }

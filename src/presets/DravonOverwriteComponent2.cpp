@@ -1,6 +1,7 @@
 #include "DravonOverwriteComponent2.h"
 
-DravonOverwriteComponent2::DravonOverwriteComponent2 (const juce::String& componentName) : DravonOverwriteComponent (componentName)
+DravonOverwriteComponent2::DravonOverwriteComponent2 (const juce::String& componentName)
+    : DravonOverwriteComponent (componentName)
 {
     setRestoreParentModal (true);
 }

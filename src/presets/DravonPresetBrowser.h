@@ -20,8 +20,7 @@ class PresetManager;
 class DravonPresetBrowser : public DravonFileBrowser
 {
 public:
-    DravonPresetBrowser (const juce::String& componentName, const juce::File& initialFolder, const juce::String& pattern,
-                         PresetManager* presets);
+    DravonPresetBrowser (const juce::String& componentName, const juce::File& initialFolder, const juce::String& pattern, PresetManager* presets);
     ~DravonPresetBrowser() override;
 
     void okButtonClicked() override;

@@ -6,7 +6,10 @@
 
 namespace presets = vantiro::presets;
 
-DravonPresetMenu::DravonPresetMenu (const juce::String& componentName) : DravonOptionMenuTree (componentName) {}
+DravonPresetMenu::DravonPresetMenu (const juce::String& componentName)
+    : DravonOptionMenuTree (componentName)
+{
+}
 
 DravonPresetMenu::~DravonPresetMenu() = default;
 
@@ -63,8 +66,8 @@ int DravonPresetMenu::loadPreset (PresetManager& manager, const juce::String& pr
 
 bool DravonPresetMenu::savePreset (PresetManager& manager, const juce::String& presetPath)
 {
-    const auto target = juce::File::isAbsolutePath (presetPath) ? juce::File (presetPath)
-                                                                : presets::resolve (manager.getFolder(), vantiro::storedpath::toStored (presetPath));
+    const auto target =
+        juce::File::isAbsolutePath (presetPath) ? juce::File (presetPath) : presets::resolve (manager.getFolder(), vantiro::storedpath::toStored (presetPath));
 
     if (! manager.save (target))
         return false;

@@ -64,15 +64,9 @@ InstanceKeys& instanceKeys()
     return keys;
 }
 
-const LV2_Descriptor& juceDescriptor()
-{
-    return *juceLv2Descriptor (0);
-}
+const LV2_Descriptor& juceDescriptor() { return *juceLv2Descriptor (0); }
 
-const LV2_State_Interface& juceStateInterface()
-{
-    return *static_cast<const LV2_State_Interface*> (juceDescriptor().extension_data (LV2_STATE__interface));
-}
+const LV2_State_Interface& juceStateInterface() { return *static_cast<const LV2_State_Interface*> (juceDescriptor().extension_data (LV2_STATE__interface)); }
 
 const LV2_URID_Map* findUridMap (const LV2_Feature* const* features)
 {
@@ -90,9 +84,7 @@ StateKeys mapKeys (const LV2_URID_Map& map)
 {
     const auto urid = [&map] (const char* uri) { return map.map (map.handle, uri); };
 
-    return { urid (juce::lv2_client::JucePluginLV2UriState.toRawUTF8()),
-             urid (juce::lv2_client::JucePluginLV2UriProgram.toRawUTF8()),
-             urid (LV2_ATOM__String),
+    return { urid (juce::lv2_client::JucePluginLV2UriState.toRawUTF8()), urid (juce::lv2_client::JucePluginLV2UriProgram.toRawUTF8()), urid (LV2_ATOM__String),
              urid (LV2_ATOM__Int) };
 }
 
@@ -125,9 +117,7 @@ struct CheckedState
 const void* retrieveChecked (LV2_State_Handle handle, uint32_t key, size_t* size, uint32_t* type, uint32_t* flags)
 {
     const auto& checked = *static_cast<const CheckedState*> (handle);
-    const auto* value = key == checked.keys.program ? &checked.program
-                      : key == checked.keys.state   ? &checked.state
-                                                    : nullptr;
+    const auto* value = key == checked.keys.program ? &checked.program : key == checked.keys.state ? &checked.state : nullptr;
 
     if (value == nullptr || value->data == nullptr)
         return nullptr;
@@ -161,10 +151,7 @@ LV2_State_Status checkState (CheckedState& checked)
 }
 
 //==============================================================================
-LV2_State_Status restoreChecked (LV2_Handle instance,
-                                 LV2_State_Retrieve_Function retrieve,
-                                 LV2_State_Handle handle,
-                                 uint32_t flags,
+LV2_State_Status restoreChecked (LV2_Handle instance, LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle, uint32_t flags,
                                  const LV2_Feature* const* features)
 {
     try
@@ -187,11 +174,7 @@ LV2_State_Status restoreChecked (LV2_Handle instance,
     }
 }
 
-LV2_State_Status saveChecked (LV2_Handle instance,
-                              LV2_State_Store_Function store,
-                              LV2_State_Handle handle,
-                              uint32_t flags,
-                              const LV2_Feature* const* features)
+LV2_State_Status saveChecked (LV2_Handle instance, LV2_State_Store_Function store, LV2_State_Handle handle, uint32_t flags, const LV2_Feature* const* features)
 {
     try
     {
@@ -203,10 +186,7 @@ LV2_State_Status saveChecked (LV2_Handle instance,
     }
 }
 
-LV2_Handle instantiateChecked (const LV2_Descriptor* descriptor,
-                               double sampleRate,
-                               const char* bundlePath,
-                               const LV2_Feature* const* features)
+LV2_Handle instantiateChecked (const LV2_Descriptor* descriptor, double sampleRate, const char* bundlePath, const LV2_Feature* const* features)
 {
     try
     {

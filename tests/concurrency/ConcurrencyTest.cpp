@@ -36,25 +36,26 @@ TEST (Concurrency, AutomationAndProgramChangesWhileProcessing)
     std::atomic<bool> done { false };
     std::atomic<long> blocks { 0 };
 
-    std::thread audio ([&]
-    {
-        std::vector<float> left (256), right (256);
-        float tempo = 120.0f;
-
-        while (! done.load())
+    std::thread audio (
+        [&]
         {
-            for (size_t i = 0; i < left.size(); ++i)
-                left[i] = right[i] = std::sin ((float) i * 0.1f);
+            std::vector<float> left (256), right (256);
+            float tempo = 120.0f;
 
-            path.process (left.data(), right.data(), (int) left.size(), tempo);
-            tempo = tempo > 200.0f ? 60.0f : tempo + 1.0f;
+            while (! done.load())
+            {
+                for (size_t i = 0; i < left.size(); ++i)
+                    left[i] = right[i] = std::sin ((float) i * 0.1f);
 
-            for (auto sample : left)
-                ASSERT_TRUE (std::isfinite (sample));
+                path.process (left.data(), right.data(), (int) left.size(), tempo);
+                tempo = tempo > 200.0f ? 60.0f : tempo + 1.0f;
 
-            blocks.fetch_add (1);
-        }
-    });
+                for (auto sample : left)
+                    ASSERT_TRUE (std::isfinite (sample));
+
+                blocks.fetch_add (1);
+            }
+        });
 
     // Keep writing until the audio thread has processed plenty of blocks alongside.
     juce::Random random (7);
@@ -89,27 +90,29 @@ TEST (Concurrency, StateRestoreWhileTheEditorReadsPresetNames)
     std::atomic<bool> done { false };
     std::atomic<long> blocks { 0 }, nameReads { 0 };
 
-    std::thread audio ([&]
-    {
-        std::vector<float> left (128), right (128);
-
-        while (! done.load())
+    std::thread audio (
+        [&]
         {
-            path.process (left.data(), right.data(), (int) left.size(), 120.0f);
-            blocks.fetch_add (1);
-        }
-    });
+            std::vector<float> left (128), right (128);
 
-    std::thread editor ([&]
-    {
-        while (! done.load())
+            while (! done.load())
+            {
+                path.process (left.data(), right.data(), (int) left.size(), 120.0f);
+                blocks.fetch_add (1);
+            }
+        });
+
+    std::thread editor (
+        [&]
         {
-            const auto program = bank.getCurrentProgram();
-            EXPECT_TRUE (bank.getPresetPath (program, bank.getActiveChannel (program)).endsWith (".dqmp"));
-            bank.takeChanges();
-            nameReads.fetch_add (1);
-        }
-    });
+            while (! done.load())
+            {
+                const auto program = bank.getCurrentProgram();
+                EXPECT_TRUE (bank.getPresetPath (program, bank.getActiveChannel (program)).endsWith (".dqmp"));
+                bank.takeChanges();
+                nameReads.fetch_add (1);
+            }
+        });
 
     // Keep restoring until all three threads have overlapped for a good while.
     for (int restore = 0; restore < 300 || blocks.load() < 500 || nameReads.load() < 2000; ++restore)

@@ -1,17 +1,14 @@
 // The LV2 build's check of a host's state string, before the toolkit decodes it.
 #include "core/Lv2StateString.h"
 
-#include <juce_core/juce_core.h>
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <string>
 
 namespace
 {
-std::string encode (const juce::MemoryBlock& block)
-{
-    return block.toBase64Encoding().toStdString();
-}
+std::string encode (const juce::MemoryBlock& block) { return block.toBase64Encoding().toStdString(); }
 
 juce::MemoryBlock bytes (size_t size)
 {
@@ -21,10 +18,7 @@ juce::MemoryBlock bytes (size_t size)
     return block;
 }
 
-bool check (const std::string& text)
-{
-    return vantiro::lv2::isWellFormedStateString (text.c_str(), text.size() + 1);
-}
+bool check (const std::string& text) { return vantiro::lv2::isWellFormedStateString (text.c_str(), text.size() + 1); }
 } // namespace
 
 TEST (Lv2StateString, TakesWhatTheToolkitWrites)

@@ -1,6 +1,6 @@
+#include "core/VantiroQM5217AudioProcessor.h"
 #include "engine/ParameterTable.h"
 #include "engine/ParameterText.h"
-#include "core/VantiroQM5217AudioProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST (Parameters, IdsDefaultsAndHostFacingObjects)
     };
 
     const Row table[] = {
-        { "onBypass", 1.0f }, { "tremoloType", 0.0f }, { "rate", 0.5f }, { "rateSync", 0.5f }, { "shape", 0.5f },
+        { "onBypass", 1.0f }, { "tremoloType", 0.0f }, { "rate", 0.5f },   { "rateSync", 0.5f }, { "shape", 0.5f },
         { "depth", 0.5f },    { "level", 0.5f },       { "stereo", 0.0f }, { "sync", 0.0f },
     };
 
@@ -60,17 +60,28 @@ TEST (Parameters, DisplayTexts)
     };
 
     const Row table[] = {
-        { params::onBypass, 1.0f, "On" },       { params::onBypass, 0.0f, "Off" },
-        { params::onBypass, 0.3f, "On" },       { params::onBypass, -0.5f, "On" },
-        { params::stereo, 1.0f, "On" },         { params::sync, 0.0f, "Off" },
-        { params::tremoloType, 0.0f, "Type 1" }, { params::tremoloType, -0.2f, "Type 1" },
-        { params::tremoloType, 0.25f, "Type 2" }, { params::tremoloType, 0.5f, "Type 2" },
-        { params::tremoloType, 0.5001f, "Type 3" }, { params::tremoloType, 1.0f, "Type 3" },
-        { params::level, 0.5f, "5.00" },        { params::level, 0.12345f, "1.23" },
-        { params::rate, 0.0f, "0.00" },         { params::rate, 1.0f, "10.00" },
-        { params::rateSync, 0.5f, "5.00" },     { params::depth, 0.0125f, "0.13" },
-        { params::shape, 0.999f, "9.99" },      { params::depth, -0.0125f, "-0.13" },
-        { params::level, 0.33333334f, "3.33" }, { params::shape, 0.0666f, "0.67" },
+        { params::onBypass, 1.0f, "On" },
+        { params::onBypass, 0.0f, "Off" },
+        { params::onBypass, 0.3f, "On" },
+        { params::onBypass, -0.5f, "On" },
+        { params::stereo, 1.0f, "On" },
+        { params::sync, 0.0f, "Off" },
+        { params::tremoloType, 0.0f, "Type 1" },
+        { params::tremoloType, -0.2f, "Type 1" },
+        { params::tremoloType, 0.25f, "Type 2" },
+        { params::tremoloType, 0.5f, "Type 2" },
+        { params::tremoloType, 0.5001f, "Type 3" },
+        { params::tremoloType, 1.0f, "Type 3" },
+        { params::level, 0.5f, "5.00" },
+        { params::level, 0.12345f, "1.23" },
+        { params::rate, 0.0f, "0.00" },
+        { params::rate, 1.0f, "10.00" },
+        { params::rateSync, 0.5f, "5.00" },
+        { params::depth, 0.0125f, "0.13" },
+        { params::shape, 0.999f, "9.99" },
+        { params::depth, -0.0125f, "-0.13" },
+        { params::level, 0.33333334f, "3.33" },
+        { params::shape, 0.0666f, "0.67" },
     };
 
     VantiroQM5217AudioProcessor processor;
@@ -101,7 +112,7 @@ TEST (Parameters, TextsTypedByTheUserGiveValues)
     };
 
     const Row table[] = {
-        { params::onBypass, "Off", 0.0f }, { params::stereo, "On", 1.0f },   { params::tremoloType, "Type 2", 0.5f },
+        { params::onBypass, "Off", 0.0f },       { params::stereo, "On", 1.0f },   { params::tremoloType, "Type 2", 0.5f },
         { params::tremoloType, "Type 3", 1.0f }, { params::depth, "2.50", 0.25f }, { params::level, "12", 1.0f },
     };
 
@@ -124,8 +135,8 @@ TEST (Parameters, Decodings)
     };
 
     const Row table[] = {
-        { -0.1f, 0, 0 }, { 0.0f, 0, 0 }, { 0.25f, 1, 5 }, { 0.5f, 1, 9 }, { 0.5001f, 2, 10 }, { 1.0f, 2, 18 },
-        { 1.0f / 18.0f, 1, 1 }, { 17.0f / 18.0f, 2, 17 }, { 0.52f, 2, 10 },
+        { -0.1f, 0, 0 }, { 0.0f, 0, 0 },         { 0.25f, 1, 5 },          { 0.5f, 1, 9 },   { 0.5001f, 2, 10 },
+        { 1.0f, 2, 18 }, { 1.0f / 18.0f, 1, 1 }, { 17.0f / 18.0f, 2, 17 }, { 0.52f, 2, 10 },
     };
 
     for (const auto& row : table)

@@ -1,6 +1,6 @@
-#include "engine/ParameterTable.h"
 #include "engine/PatchDocument.h"
 #include "core/VantiroQM5217AudioProcessor.h"
+#include "engine/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,7 @@ namespace patch = vantiro::patch;
 
 namespace
 {
-juce::File fixture (const char* name)
-{
-    return juce::File (VANTIRO_TEST_FIXTURES).getChildFile (name);
-}
+juce::File fixture (const char* name) { return juce::File (VANTIRO_TEST_FIXTURES).getChildFile (name); }
 
 /** Compares with a fixture file; VANTIRO_WRITE_FIXTURES=1 writes it instead (review the diff!). */
 void expectMatchesFixture (const juce::String& text, const char* name)
@@ -34,8 +31,7 @@ std::unique_ptr<juce::XmlElement> parseText (const juce::String& text)
 
 juce::String presetText (const juce::String& properties, const juce::String& values)
 {
-    return "<dravonPatch version=\"1.0\"><DeviceName>Vantiro QM5217</DeviceName><Properties " + properties + ">" + values
-           + "</Properties></dravonPatch>";
+    return "<dravonPatch version=\"1.0\"><DeviceName>Vantiro QM5217</DeviceName><Properties " + properties + ">" + values + "</Properties></dravonPatch>";
 }
 
 const juce::String ourProperties = "deviceProductID=\"com.dravon.VantiroQM5217\" deviceVersion=\"1.0.1\" presetVersion=\"1.0\"";
@@ -80,9 +76,9 @@ juce::String fullStateText (VantiroQM5217AudioProcessor& processor)
 TEST (PatchValues, FiveDecimalNumbers)
 {
     const std::pair<float, const char*> table[] = {
-        { 0.5f, "0.50000" },   { 0.0f, "0.00000" },    { -0.0f, "0.00000" },    { 1.0f, "1.00000" },  { 0.12345f, "0.12345" },
-        { 0.99999f, "0.99999" }, { -0.25f, "-0.25000" }, { 0.000004f, "0.00000" }, { 0.333333f, "0.33333" }, { 0.666666f, "0.66667" },
-        { 2.5f, "2.50000" },   { 0.0000051f, "0.00001" },
+        { 0.5f, "0.50000" },      { 0.0f, "0.00000" },      { -0.0f, "0.00000" },   { 1.0f, "1.00000" },
+        { 0.12345f, "0.12345" },  { 0.99999f, "0.99999" },  { -0.25f, "-0.25000" }, { 0.000004f, "0.00000" },
+        { 0.333333f, "0.33333" }, { 0.666666f, "0.66667" }, { 2.5f, "2.50000" },    { 0.0000051f, "0.00001" },
     };
 
     for (const auto& [v, text] : table)
@@ -99,10 +95,9 @@ TEST (PatchValues, EncodingsPerParameter)
     };
 
     const Row table[] = {
-        { params::onBypass, 1.0f, "true" },     { params::onBypass, 0.0f, "false" },   { params::onBypass, -1.0f, "false" },
-        { params::stereo, 0.3f, "true" },       { params::tremoloType, 0.0f, "0" },    { params::tremoloType, 0.3f, "1" },
-        { params::tremoloType, 0.5f, "1" },     { params::tremoloType, 1.0f, "2" },    { params::rateSync, 0.52f, "10" },
-        { params::rateSync, 0.5f, "9" },        { params::rateSync, 0.0f, "0" },       { params::rateSync, 1.0f, "18" },
+        { params::onBypass, 1.0f, "true" }, { params::onBypass, 0.0f, "false" }, { params::onBypass, -1.0f, "false" }, { params::stereo, 0.3f, "true" },
+        { params::tremoloType, 0.0f, "0" }, { params::tremoloType, 0.3f, "1" },  { params::tremoloType, 0.5f, "1" },   { params::tremoloType, 1.0f, "2" },
+        { params::rateSync, 0.52f, "10" },  { params::rateSync, 0.5f, "9" },     { params::rateSync, 0.0f, "0" },      { params::rateSync, 1.0f, "18" },
         { params::depth, 0.5f, "0.50000" },
     };
 
@@ -120,13 +115,27 @@ TEST (PatchValues, DecodingsAreLimitedAndCaseSensitive)
     };
 
     const Row table[] = {
-        { params::onBypass, "true", 1.0f },      { params::onBypass, "  true \n", 1.0f }, { params::onBypass, "True", 0.0f },
-        { params::sync, "TRUE", 0.0f },          { params::stereo, "1", 0.0f },            { params::stereo, "yes", 0.0f },
-        { params::tremoloType, "1", 0.5f },      { params::tremoloType, "2", 1.0f },       { params::tremoloType, "7", 1.0f },
-        { params::tremoloType, "-1", 0.0f },     { params::rateSync, "10", 10.0f / 18.0f }, { params::rateSync, "18", 1.0f },
-        { params::rateSync, "40", 1.0f },        { params::depth, " 0.25", 0.25f },        { params::depth, "abc", 0.0f },
-        { params::level, "1.5", 1.0f },          { params::level, "-0.5", 0.0f },          { params::rate, "nan", 0.5f },
-        { params::shape, "inf", 0.5f },          { params::depth, "1e400", 0.5f },         { params::onBypass, "", 0.0f },
+        { params::onBypass, "true", 1.0f },
+        { params::onBypass, "  true \n", 1.0f },
+        { params::onBypass, "True", 0.0f },
+        { params::sync, "TRUE", 0.0f },
+        { params::stereo, "1", 0.0f },
+        { params::stereo, "yes", 0.0f },
+        { params::tremoloType, "1", 0.5f },
+        { params::tremoloType, "2", 1.0f },
+        { params::tremoloType, "7", 1.0f },
+        { params::tremoloType, "-1", 0.0f },
+        { params::rateSync, "10", 10.0f / 18.0f },
+        { params::rateSync, "18", 1.0f },
+        { params::rateSync, "40", 1.0f },
+        { params::depth, " 0.25", 0.25f },
+        { params::depth, "abc", 0.0f },
+        { params::level, "1.5", 1.0f },
+        { params::level, "-0.5", 0.0f },
+        { params::rate, "nan", 0.5f },
+        { params::shape, "inf", 0.5f },
+        { params::depth, "1e400", 0.5f },
+        { params::onBypass, "", 0.0f },
     };
 
     for (const auto& row : table)
@@ -243,12 +252,15 @@ TEST (PatchDocument, PresetResultCodes)
     const Row table[] = {
         { "ours", presetText (ourProperties, value ("depth", "0.25")), patch::presetApplied },
         { "version 1", presetText ("deviceProductID=\"com.dravon.VantiroQM5217\" a=\"x\" presetVersion=\"1\"", value ("depth", "0.25")), patch::presetApplied },
-        { "newer", presetText ("deviceProductID=\"com.dravon.VantiroQM5217\" deviceVersion=\"9\" presetVersion=\"1.5\"", value ("depth", "0.25")), patch::newerVersionPreset },
+        { "newer", presetText ("deviceProductID=\"com.dravon.VantiroQM5217\" deviceVersion=\"9\" presetVersion=\"1.5\"", value ("depth", "0.25")),
+          patch::newerVersionPreset },
         { "attributes by position", presetText ("x=\"com.dravon.VantiroQM5217\" y=\"\" z=\"2\"", value ("depth", "0.25")), patch::newerVersionPreset },
         { "other product", presetText ("deviceProductID=\"com.dravon.Other\"", value ("depth", "0.25")), patch::otherProduct },
         { "no attributes", presetText ("", value ("depth", "0.25")), patch::otherProduct },
         { "case of the id", presetText ("deviceProductID=\"com.dravon.vantiroqm5217\"", value ("depth", "0.25")), patch::otherProduct },
-        { "tags ignore case", "<DRAVONPATCH><properties deviceProductID=\"com.dravon.VantiroQM5217\">" + value ("depth", "0.25") + "</properties></DRAVONPATCH>", patch::presetApplied },
+        { "tags ignore case",
+          "<DRAVONPATCH><properties deviceProductID=\"com.dravon.VantiroQM5217\">" + value ("depth", "0.25") + "</properties></DRAVONPATCH>",
+          patch::presetApplied },
         { "no properties", "<dravonPatch version=\"1.0\"><DeviceName>x</DeviceName></dravonPatch>", patch::notAPatch },
         { "wrong root", "<somethingElse><Properties deviceProductID=\"com.dravon.VantiroQM5217\"/></somethingElse>", patch::notAPatch },
     };
@@ -272,10 +284,9 @@ TEST (PatchDocument, PresetValuesMissingUnknownOrOutOfRange)
     VantiroQM5217AudioProcessor processor;
     processor.setParameter (params::sync, 1.0f);
 
-    const auto document = parseText (presetText (ourProperties,
-                                                 value ("depth", "0.9") + value ("Depth", "0.1") + value ("colour", "0.3")
-                                                     + value ("level", "7") + value ("rate", "nan") + "<Other property=\"shape\">0.2</Other>"
-                                                     + "<Value type=\"number\" property=\"stereo\">0.4</Value>"));
+    const auto document = parseText (presetText (ourProperties, value ("depth", "0.9") + value ("Depth", "0.1") + value ("colour", "0.3") +
+                                                                    value ("level", "7") + value ("rate", "nan") + "<Other property=\"shape\">0.2</Other>" +
+                                                                    "<Value type=\"number\" property=\"stereo\">0.4</Value>"));
     ASSERT_NE (document, nullptr);
     EXPECT_EQ (processor.loadPatch (*document, true), patch::presetApplied);
 
@@ -290,14 +301,12 @@ TEST (PatchDocument, PresetValuesMissingUnknownOrOutOfRange)
 TEST (PatchDocument, FullStateFromStrangeDocuments)
 {
     const auto channel = [] (const char* path, const char* depth)
-    {
-        return juce::String ("<Channel channel=\"0\" presetPath=\"") + path + "\">" + value ("depth", depth) + "</Channel>";
-    };
+    { return juce::String ("<Channel channel=\"0\" presetPath=\"") + path + "\">" + value ("depth", depth) + "</Channel>"; };
 
     juce::String presets;
     for (int i = 0; i < 14; ++i)
-        presets << "<Preset preset=\"" << i << "\" activeChannel=\"" << (i == 3 ? "7" : "1") << "\">"
-                << channel ("a.dqmp", "0.1") << channel ("b.dqmp", "0.2") << channel ("c.dqmp", "0.3") << "</Preset>";
+        presets << "<Preset preset=\"" << i << "\" activeChannel=\"" << (i == 3 ? "7" : "1") << "\">" << channel ("a.dqmp", "0.1") << channel ("b.dqmp", "0.2")
+                << channel ("c.dqmp", "0.3") << "</Preset>";
 
     struct Row
     {
@@ -311,8 +320,8 @@ TEST (PatchDocument, FullStateFromStrangeDocuments)
     {
         SCOPED_TRACE (row.activePreset);
         VantiroQM5217AudioProcessor processor;
-        const auto document = parseText ("<dravonPatch><DeviceName/><Properties a=\"\" b=\"\" c=\"\" d=\"" + juce::String (row.activePreset)
-                                         + "\">" + presets + "</Properties></dravonPatch>");
+        const auto document = parseText ("<dravonPatch><DeviceName/><Properties a=\"\" b=\"\" c=\"\" d=\"" + juce::String (row.activePreset) + "\">" + presets +
+                                         "</Properties></dravonPatch>");
         ASSERT_NE (document, nullptr);
         EXPECT_EQ (processor.loadPatch (*document, false), patch::stateApplied);
 

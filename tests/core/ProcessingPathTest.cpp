@@ -1,6 +1,6 @@
 #include "core/OfflineRenderer.h"
-#include "engine/ParameterTable.h"
 #include "core/VantiroQM5217AudioProcessor.h"
+#include "engine/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ float largestStep (const juce::AudioBuffer<float>& audio)
 
 TEST (ProcessingPath, RampLengthFollowsTheSampleRate)
 {
-    const std::pair<double, int> table[] = { { 32000.0, 1024 }, { 34049.0, 1024 }, { 34050.0, 2048 }, { 44100.0, 2048 }, { 48000.0, 2048 },
+    const std::pair<double, int> table[] = { { 32000.0, 1024 }, { 34049.0, 1024 }, { 34050.0, 2048 },  { 44100.0, 2048 }, { 48000.0, 2048 },
                                              { 88200.0, 4096 }, { 96000.0, 4096 }, { 176400.0, 8192 }, { 192000.0, 8192 } };
 
     for (const auto& [rate, length] : table)
@@ -207,15 +207,16 @@ TEST (ProcessingPath, TypeChangeWaitsFiftyMillisecondsThenCrossfades)
         auto expected = audio;
         reference.renderer.process (expected);
 
-        rig.renderer.process (audio, [&] (juce::int64 position)
-        {
-            for (const auto& write : c.writes)
-                if (write.at == position)
-                    rig.processor.setParameter (params::tremoloType, write.value);
+        rig.renderer.process (audio,
+                              [&] (juce::int64 position)
+                              {
+                                  for (const auto& write : c.writes)
+                                      if (write.at == position)
+                                          rig.processor.setParameter (params::tremoloType, write.value);
 
-            if (fadeStart < 0 && rig.path().isCrossfading())
-                fadeStart = position - 64; // it started with the previous block
-        });
+                                  if (fadeStart < 0 && rig.path().isCrossfading())
+                                      fadeStart = position - 64; // it started with the previous block
+                              });
 
         EXPECT_EQ (fadeStart, c.fadeStartsAt);
         EXPECT_EQ (rig.path().getActiveType(), c.finalType);
@@ -238,12 +239,13 @@ TEST (ProcessingPath, CrossfadeLastsOneRampAndEndsOnTheNewModule)
 
     std::vector<bool> fading;
     auto audio = sineSignal (2, 12000);
-    rig.renderer.process (audio, [&] (juce::int64 position)
-    {
-        if (position == 0)
-            rig.processor.setParameter (params::tremoloType, 0.0f);
-        fading.push_back (rig.path().isCrossfading());
-    });
+    rig.renderer.process (audio,
+                          [&] (juce::int64 position)
+                          {
+                              if (position == 0)
+                                  rig.processor.setParameter (params::tremoloType, 0.0f);
+                              fading.push_back (rig.path().isCrossfading());
+                          });
 
     // Seen before each block: the fade starts inside one block and ends with the 64th.
     const auto blocksFading = std::count (fading.begin(), fading.end(), true);
@@ -267,17 +269,18 @@ TEST (ProcessingPath, ChangingBackMidFadeStaysSmooth)
         juce::int64 fadeSeenAt = -1;
         bool reversedMidFade = false;
 
-        rig.renderer.process (audio, [&] (juce::int64 position)
-        {
-            if (position == 0)
-                rig.processor.setParameter (params::tremoloType, 1.0f);
-            if (fadeSeenAt < 0 && rig.path().isCrossfading())
-                fadeSeenAt = position;
-            if (fadeSeenAt >= 0 && position == fadeSeenAt + backAfter)
-                rig.processor.setParameter (params::tremoloType, 0.0f);
-            if (fadeSeenAt >= 0 && rig.path().isCrossfading() && rig.path().getTargetType() == 0)
-                reversedMidFade = true;
-        });
+        rig.renderer.process (audio,
+                              [&] (juce::int64 position)
+                              {
+                                  if (position == 0)
+                                      rig.processor.setParameter (params::tremoloType, 1.0f);
+                                  if (fadeSeenAt < 0 && rig.path().isCrossfading())
+                                      fadeSeenAt = position;
+                                  if (fadeSeenAt >= 0 && position == fadeSeenAt + backAfter)
+                                      rig.processor.setParameter (params::tremoloType, 0.0f);
+                                  if (fadeSeenAt >= 0 && rig.path().isCrossfading() && rig.path().getTargetType() == 0)
+                                      reversedMidFade = true;
+                              });
 
         EXPECT_TRUE (reversedMidFade);
         EXPECT_EQ (rig.path().getActiveType(), 0);
@@ -297,11 +300,12 @@ TEST (ProcessingPath, TempoChangeReachesTheLfoAtTheNextBlock)
     auto a = sineSignal (2, 8192);
     auto b = a;
     steady.renderer.process (a);
-    changed.renderer.process (b, [&] (juce::int64 position)
-    {
-        if (position == 4096)
-            changed.renderer.setTempo (60.0);
-    });
+    changed.renderer.process (b,
+                              [&] (juce::int64 position)
+                              {
+                                  if (position == 4096)
+                                      changed.renderer.setTempo (60.0);
+                              });
 
     EXPECT_EQ (maxAbsDifference (a, b, 0, 4096), 0.0f);
     EXPECT_GT (maxAbsDifference (a, b, 4096 + 512), 0.01f);

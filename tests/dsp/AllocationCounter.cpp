@@ -38,15 +38,9 @@ ScopedAllocationCounter::ScopedAllocationCounter() noexcept
     counting = true;
 }
 
-ScopedAllocationCounter::~ScopedAllocationCounter()
-{
-    counting = false;
-}
+ScopedAllocationCounter::~ScopedAllocationCounter() { counting = false; }
 
-long ScopedAllocationCounter::getCount() const noexcept
-{
-    return count;
-}
+long ScopedAllocationCounter::getCount() const noexcept { return count; }
 
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }

@@ -43,7 +43,11 @@ double steadyStateGain (Filter f, double hz, double sampleRate)
 
 TEST (OnePoleFilters, WarpIsThePrewarpedCutoff)
 {
-    struct Case { float sampleRate; float cutoff; };
+    struct Case
+    {
+        float sampleRate;
+        float cutoff;
+    };
     const Case cases[] = { { 44100.0f, 100.0f }, { 48000.0f, 33.0f }, { 96000.0f, 10.0f }, { 8000.0f, 3000.0f } };
 
     for (const auto& c : cases)
@@ -117,9 +121,13 @@ TEST (OnePoleFilters, UnpreparedFiltersPassOrBlock)
 
 TEST (OnePoleFilters, DegenerateCutoffsStayFiniteAndStable)
 {
-    struct Case { float sampleRate; float cutoff; };
+    struct Case
+    {
+        float sampleRate;
+        float cutoff;
+    };
     const Case cases[] = { { 48000.0f, 24000.0f }, { 48000.0f, 36000.0f }, { 133.33333f, 100.0f },
-                           { 48000.0f, -50.0f }, { 0.0f, 100.0f }, { 48000.0f, std::numeric_limits<float>::quiet_NaN() } };
+                           { 48000.0f, -50.0f },   { 0.0f, 100.0f },       { 48000.0f, std::numeric_limits<float>::quiet_NaN() } };
 
     for (const auto& c : cases)
     {
@@ -185,7 +193,11 @@ void expectBlocksFollowTheSamples (Kernel kernel, float sampleRate, float cutoff
 
 TEST (OnePoleFilters, BlocksRunTheSameRecursionAsSingleSamples)
 {
-    struct Case { float sampleRate; float cutoff; };
+    struct Case
+    {
+        float sampleRate;
+        float cutoff;
+    };
     const Case cases[] = { { 44100.0f, 100.0f }, { 48000.0f, 33.0f }, { 96000.0f, 10.0f }, { 48000.0f, 20000.0f }, { 0.0f, 10.0f } };
 
     for (const auto& c : cases)
@@ -203,9 +215,16 @@ TEST (OnePoleFilters, BlocksRunTheSameRecursionAsSingleSamples)
 
 TEST (OnePoleFilters, SettlingLetsGoOfPoisonedAndVanishingStatesOnly)
 {
-    struct Case { double input; bool kept; };
-    const Case cases[] = { { std::numeric_limits<double>::quiet_NaN(), false }, { std::numeric_limits<double>::infinity(), false },
-                           { 1.0e-29, false }, { 1.0e-20, true }, { -0.5, true } };
+    struct Case
+    {
+        double input;
+        bool kept;
+    };
+    const Case cases[] = { { std::numeric_limits<double>::quiet_NaN(), false },
+                           { std::numeric_limits<double>::infinity(), false },
+                           { 1.0e-29, false },
+                           { 1.0e-20, true },
+                           { -0.5, true } };
 
     for (const auto& c : cases)
     {
@@ -257,9 +276,18 @@ TEST (SmoothVolume, FirstRampJumpsToTheTarget)
 
 TEST (SmoothVolume, RampMovesInExactStepsAndLandsOnTheTarget)
 {
-    struct Case { float sampleRate; int length; float from; float to; };
-    const Case cases[] = { { 44100.0f, 2048, 1.0f, 2.0f }, { 44100.0f, 2048, 1.0f, 0.0f },
-                           { 32000.0f, 1024, 0.5f, 1.5f }, { 96000.0f, 4096, 2.0f, 1.0f }, { 192000.0f, 8192, 0.0f, 1.0f } };
+    struct Case
+    {
+        float sampleRate;
+        int length;
+        float from;
+        float to;
+    };
+    const Case cases[] = { { 44100.0f, 2048, 1.0f, 2.0f },
+                           { 44100.0f, 2048, 1.0f, 0.0f },
+                           { 32000.0f, 1024, 0.5f, 1.5f },
+                           { 96000.0f, 4096, 2.0f, 1.0f },
+                           { 192000.0f, 8192, 0.0f, 1.0f } };
 
     for (const auto& c : cases)
     {

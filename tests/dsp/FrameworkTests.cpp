@@ -163,7 +163,9 @@ TEST (DspFramework, StereoModeChangeIsBroadcastToListeners)
     module.removeActionListener (&listener);
     module.setParam (1, 1.0f);
 
-    while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
 
     EXPECT_EQ (listener.messages.size(), 2u);
 }

@@ -13,37 +13,55 @@
 
 namespace
 {
-enum class Kind { sine, square, triangle };
+enum class Kind
+{
+    sine,
+    square,
+    triangle
+};
 
 /** The three oscillators behind one face, for tables over all of them. */
 struct AnyOsc
 {
-    explicit AnyOsc (Kind k) : kind (k)
+    explicit AnyOsc (Kind k)
+        : kind (k)
     {
-        if (kind == Kind::sine) osc = std::make_unique<OndrelOsc>();
-        if (kind == Kind::square) osc = std::make_unique<OndrelOscSquare>();
-        if (kind == Kind::triangle) osc = std::make_unique<OndrelOscTriangle>();
+        if (kind == Kind::sine)
+            osc = std::make_unique<OndrelOsc>();
+        if (kind == Kind::square)
+            osc = std::make_unique<OndrelOscSquare>();
+        if (kind == Kind::triangle)
+            osc = std::make_unique<OndrelOscTriangle>();
     }
 
     void setShape (float shape)
     {
-        if (auto* s = dynamic_cast<OndrelOsc*> (osc.get())) s->setShape (shape);
-        if (auto* s = dynamic_cast<OndrelOscSquare*> (osc.get())) s->setShape (shape);
-        if (auto* s = dynamic_cast<OndrelOscTriangle*> (osc.get())) s->setShape (shape);
+        if (auto* s = dynamic_cast<OndrelOsc*> (osc.get()))
+            s->setShape (shape);
+        if (auto* s = dynamic_cast<OndrelOscSquare*> (osc.get()))
+            s->setShape (shape);
+        if (auto* s = dynamic_cast<OndrelOscTriangle*> (osc.get()))
+            s->setShape (shape);
     }
 
     void renderBlock (float* values, int n)
     {
-        if (auto* s = dynamic_cast<OndrelOsc*> (osc.get())) s->renderBlock (values, n);
-        if (auto* s = dynamic_cast<OndrelOscSquare*> (osc.get())) s->renderBlock (values, n);
-        if (auto* s = dynamic_cast<OndrelOscTriangle*> (osc.get())) s->renderBlock (values, n);
+        if (auto* s = dynamic_cast<OndrelOsc*> (osc.get()))
+            s->renderBlock (values, n);
+        if (auto* s = dynamic_cast<OndrelOscSquare*> (osc.get()))
+            s->renderBlock (values, n);
+        if (auto* s = dynamic_cast<OndrelOscTriangle*> (osc.get()))
+            s->renderBlock (values, n);
     }
 
     void renderBlock (Kernel kernel, float* values, int n)
     {
-        if (auto* s = dynamic_cast<OndrelOsc*> (osc.get())) s->renderBlock (kernel, values, n);
-        if (auto* s = dynamic_cast<OndrelOscSquare*> (osc.get())) s->renderBlock (kernel, values, n);
-        if (auto* s = dynamic_cast<OndrelOscTriangle*> (osc.get())) s->renderBlock (kernel, values, n);
+        if (auto* s = dynamic_cast<OndrelOsc*> (osc.get()))
+            s->renderBlock (kernel, values, n);
+        if (auto* s = dynamic_cast<OndrelOscSquare*> (osc.get()))
+            s->renderBlock (kernel, values, n);
+        if (auto* s = dynamic_cast<OndrelOscTriangle*> (osc.get()))
+            s->renderBlock (kernel, values, n);
     }
 
     void start (float sampleRate, float hz, float shape)
@@ -84,7 +102,14 @@ TEST (Oscillators, FirstValueIsThePeak)
 
 TEST (Oscillators, ValuesPerShapeAndPhase)
 {
-    struct Case { Kind kind; float shape; float phase; float expected; float tolerance; };
+    struct Case
+    {
+        Kind kind;
+        float shape;
+        float phase;
+        float expected;
+        float tolerance;
+    };
 
     const Case cases[] = {
         // the raised cosine and its bends
@@ -158,15 +183,19 @@ TEST (Oscillators, UpdateChangesTheIncrementButNotThePhase)
 
 TEST (Oscillators, PhaseStaysInRangeForAnyIncrement)
 {
-    struct Case { float sampleRate; float hz; };
+    struct Case
+    {
+        float sampleRate;
+        float hz;
+    };
 
     const Case cases[] = {
-        { 48000.0f, 47999.0f },     // just below the sample rate
-        { 48000.0f, 48000.0f },     // an increment of exactly 1
-        { 48000.0f, 130000.0f },    // several cycles per sample
-        { 48000.0f, -7.5f },        // backwards
-        { 1.0f, 1.0e30f },          // enormous
-        { 0.0f, 5.0f },             // no sample rate
+        { 48000.0f, 47999.0f },  // just below the sample rate
+        { 48000.0f, 48000.0f },  // an increment of exactly 1
+        { 48000.0f, 130000.0f }, // several cycles per sample
+        { 48000.0f, -7.5f },     // backwards
+        { 1.0f, 1.0e30f },       // enormous
+        { 0.0f, 5.0f },          // no sample rate
         { 1.0e-30f, 5.0f },
     };
 
@@ -287,8 +316,8 @@ TEST (Oscillators, BlockPhasesEqualTheSampleBySampleAdditionExactly)
 {
     // Increments chosen to hit every path: a tie halfway between two ulps of the top binade
     // (3/2 ulp), one of a lower binade, one too small to move the phase near 1, and ordinary ones.
-    const float increments[] = { 3.0f * 0x1p-25f, 1001.0f * 0x1p-27f, 0x1p-26f, 1.0e-9f,
-                                 1.0f / 3.0f, 0.999999f, 6.0f / 48000.0f, 0.01f / 192000.0f, 0.123456789f };
+    const float increments[] = { 3.0f * 0x1p-25f, 1001.0f * 0x1p-27f, 0x1p-26f,          1.0e-9f,     1.0f / 3.0f,
+                                 0.999999f,       6.0f / 48000.0f,    0.01f / 192000.0f, 0.123456789f };
 
     for (const auto kernel : { Kernel::baseline, Kernel::vector })
     {

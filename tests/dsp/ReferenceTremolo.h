@@ -13,9 +13,12 @@ constexpr double pi = 3.14159265358979323846;
 
 inline int rampLength (float hz)
 {
-    if (hz < 34050.0f) return 1024;
-    if (hz < 68000.0f) return 2048;
-    if (hz < 136000.0f) return 4096;
+    if (hz < 34050.0f)
+        return 1024;
+    if (hz < 68000.0f)
+        return 2048;
+    if (hz < 136000.0f)
+        return 4096;
     return 8192;
 }
 
@@ -52,13 +55,27 @@ struct Smoother
     double lengthValue = 2048.0;
     bool jump = true;
 
-    void setSampleRate (float hz) { length = rampLength (hz); lengthValue = length; }
-    void reset() { jump = true; counter = 0; current = 0.0; increment = 0.0; }
+    void setSampleRate (float hz)
+    {
+        length = rampLength (hz);
+        lengthValue = length;
+    }
+    void reset()
+    {
+        jump = true;
+        counter = 0;
+        current = 0.0;
+        increment = 0.0;
+    }
     void setTarget (float gain) { target = gain; }
 
     void startRamp()
     {
-        if (jump) { current = target; jump = false; }
+        if (jump)
+        {
+            current = target;
+            jump = false;
+        }
         counter = 0;
         increment = (target - current) * (1.0 / lengthValue);
     }
@@ -76,7 +93,12 @@ struct Smoother
     }
 };
 
-enum class Wave { sine, square, triangle };
+enum class Wave
+{
+    sine,
+    square,
+    triangle
+};
 
 struct Lfo
 {
@@ -106,10 +128,8 @@ struct Lfo
                     d = (2.0f * d * d - 1.0f) * coefficient + d - coefficient;
                 return d * 0.5f + 0.5f;
             }
-            case Wave::square:
-                return p < duty ? 1.0f : 0.0f;
-            case Wave::triangle:
-                return p < breakpoint ? 1.0f - p * fall : (p - breakpoint) * rise;
+            case Wave::square: return p < duty ? 1.0f : 0.0f;
+            case Wave::triangle: return p < breakpoint ? 1.0f - p * fall : (p - breakpoint) * rise;
         }
         return 0.0f;
     }
@@ -127,8 +147,7 @@ struct Lfo
 
 inline float divisionLength (float v)
 {
-    static const float lengths[] = { 32.0f, 16.0f, 8.0f, 6.0f, 4.0f, 2.666f, 3.0f, 2.0f, 1.333f,
-                                     1.5f, 1.0f, 0.666f, 0.75f, 0.5f, 0.333f, 0.375f, 0.25f };
+    static const float lengths[] = { 32.0f, 16.0f, 8.0f, 6.0f, 4.0f, 2.666f, 3.0f, 2.0f, 1.333f, 1.5f, 1.0f, 0.666f, 0.75f, 0.5f, 0.333f, 0.375f, 0.25f };
     if (v <= 0.0f)
         return 64.0f;
     for (int i = 1; i <= 17; ++i)
@@ -140,7 +159,13 @@ inline float divisionLength (float v)
 /** One tremolo module: the parameters arrive as the processor sends them. */
 struct Tremolo
 {
-    enum { bypassed, fadingIn, active, fadingOut };
+    enum
+    {
+        bypassed,
+        fadingIn,
+        active,
+        fadingOut
+    };
 
     Lfo lfo;
     OnePole inputHighpass, outputHighpass, lfoLowpass;
@@ -180,9 +205,15 @@ struct Tremolo
             case 1: stereo = v > 0.0f; break;
             case 2: rate = v; break;
             case 3: rateSync = v; break;
-            case 4: slope = v; lfo.setShape (v); break;
+            case 4:
+                slope = v;
+                lfo.setShape (v);
+                break;
             case 5: depth = v; break;
-            case 6: levelGain = v * 2.0f; level.setTarget (v * 2.0f); break;
+            case 6:
+                levelGain = v * 2.0f;
+                level.setTarget (v * 2.0f);
+                break;
             case 7: sync = v > 0.0f; break;
             default: break;
         }
@@ -190,9 +221,12 @@ struct Tremolo
 
     void applyParam (int index)
     {
-        if (index == 0) updateFade();
-        if (index == 2 || index == 3 || index == 4 || index == 7) updateRate();
-        if (index == 6) level.startRamp();
+        if (index == 0)
+            updateFade();
+        if (index == 2 || index == 3 || index == 4 || index == 7)
+            updateRate();
+        if (index == 6)
+            level.startRamp();
     }
 
     void updateFade()
@@ -288,13 +322,31 @@ struct Tremolo
 
             if (fadeState == fadingIn)
             {
-                if (wet < 1.0f) { wet += fadeStep; dry -= fadeStep; }
-                else { wet = 1.0f; dry = 0.0f; fadeState = active; }
+                if (wet < 1.0f)
+                {
+                    wet += fadeStep;
+                    dry -= fadeStep;
+                }
+                else
+                {
+                    wet = 1.0f;
+                    dry = 0.0f;
+                    fadeState = active;
+                }
             }
             else if (fadeState == fadingOut)
             {
-                if (dry < 1.0f) { dry += fadeStep; wet -= fadeStep; }
-                else { dry = 1.0f; wet = 0.0f; fadeState = bypassed; }
+                if (dry < 1.0f)
+                {
+                    dry += fadeStep;
+                    wet -= fadeStep;
+                }
+                else
+                {
+                    dry = 1.0f;
+                    wet = 0.0f;
+                    fadeState = bypassed;
+                }
             }
         }
     }

@@ -19,13 +19,10 @@ struct Case
     float expected;
 };
 
-const Case cases[] = { { 0.25, 0.25f }, { -1.5, -1.5f }, { 1.0e39, largest }, { -1.0e300, -largest },
+const Case cases[] = { { 0.25, 0.25f },       { -1.5, -1.5f },         { 1.0e39, largest },          { -1.0e300, -largest },
                        { infinity, largest }, { -infinity, -largest }, { (double) largest, largest } };
 
-bool sameFloat (float a, float b)
-{
-    return (std::isnan (a) && std::isnan (b)) || a == b;
-}
+bool sameFloat (float a, float b) { return (std::isnan (a) && std::isnan (b)) || a == b; }
 } // namespace
 
 TEST (SampleConversions, BackToFloatsHoldsTheRangeAndKeepsNaN)

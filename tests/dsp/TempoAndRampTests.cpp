@@ -1,5 +1,5 @@
-#include "dsp/OndrelSquareWave.h"
 #include "dsp/OndrelSineWave.h"
+#include "dsp/OndrelSquareWave.h"
 #include "dsp/RampLength.h"
 #include "dsp/SmoothVolume.h"
 #include "dsp/TempoDivisions.h"
@@ -11,11 +11,14 @@
 
 TEST (RampLength, PerSampleRate)
 {
-    struct Case { float sampleRate; int length; };
-    const Case cases[] = { { 8000.0f, 1024 }, { 32000.0f, 1024 }, { 34049.996f, 1024 }, { 34050.0f, 2048 },
-                           { 44100.0f, 2048 }, { 48000.0f, 2048 }, { 67999.99f, 2048 }, { 68000.0f, 4096 },
-                           { 88200.0f, 4096 }, { 96000.0f, 4096 }, { 135999.98f, 4096 }, { 136000.0f, 8192 },
-                           { 176400.0f, 8192 }, { 192000.0f, 8192 }, { 768000.0f, 8192 } };
+    struct Case
+    {
+        float sampleRate;
+        int length;
+    };
+    const Case cases[] = { { 8000.0f, 1024 },    { 32000.0f, 1024 },  { 34049.996f, 1024 }, { 34050.0f, 2048 },  { 44100.0f, 2048 },
+                           { 48000.0f, 2048 },   { 67999.99f, 2048 }, { 68000.0f, 4096 },   { 88200.0f, 4096 },  { 96000.0f, 4096 },
+                           { 135999.98f, 4096 }, { 136000.0f, 8192 }, { 176400.0f, 8192 },  { 192000.0f, 8192 }, { 768000.0f, 8192 } };
 
     for (const auto& c : cases)
     {
@@ -38,7 +41,7 @@ TEST (RampLength, PerSampleRate)
 TEST (TempoDivisions, ThresholdsAreTheSinglePrecisionEighteenths)
 {
     const float lengths[] = { 64, 32, 16, 8, 6, 4, 2.666f, 3, 2, 1.333f, 1.5f, 1, 0.666f, 0.75f, 0.5f, 0.333f, 0.375f, 0.25f, 0.166f };
-    const char* texts[] = { "8/1", "4/1", "2/1", "1/1", "1/2D", "1/2", "1/2T", "1/4D", "1/4", "1/4T",
+    const char* texts[] = { "8/1",  "4/1", "2/1",  "1/1",   "1/2D", "1/2",   "1/2T",  "1/4D", "1/4",  "1/4T",
                             "1/8D", "1/8", "1/8T", "1/16D", "1/16", "1/16T", "1/32D", "1/32", "1/32T" };
 
     for (int k = 0; k <= 17; ++k)
@@ -92,9 +95,18 @@ OndrelSquareWave& preparedAt (OndrelSquareWave& module, float sampleRate)
 
 TEST (LfoRate, FreeRates)
 {
-    struct Case { float rate; float hz; float tolerance; };
-    const Case cases[] = { { 0.0f, 0.01f, 0.0f }, { 0.25f, 2.3737f, 1e-4f }, { 0.5f, 5.9998f, 1e-4f },
-                           { 0.75f, 11.539f, 1e-3f }, { 1.0f, 20.0f, 1e-4f }, { -0.5f, 0.01f, 0.0f },
+    struct Case
+    {
+        float rate;
+        float hz;
+        float tolerance;
+    };
+    const Case cases[] = { { 0.0f, 0.01f, 0.0f },
+                           { 0.25f, 2.3737f, 1e-4f },
+                           { 0.5f, 5.9998f, 1e-4f },
+                           { 0.75f, 11.539f, 1e-3f },
+                           { 1.0f, 20.0f, 1e-4f },
+                           { -0.5f, 0.01f, 0.0f },
                            { std::numeric_limits<float>::quiet_NaN(), 0.01f, 0.0f } };
 
     for (const auto& c : cases)
@@ -110,12 +122,17 @@ TEST (LfoRate, FreeRates)
 
 TEST (LfoRate, SyncedRates)
 {
-    struct Case { float rateSync; float tempo; float hz; };
-    const Case cases[] = { { 0.5f, 120.0f, 3.0008f },         // "1/4T"
-                           { 0.0f, 120.0f, 1.0f / 16.0f },    // "8/1": 64 eighths
-                           { 1.0f, 120.0f, 24.0964f },        // "1/32T": 0.166 eighths
-                           { 8.0f / 18.0f, 90.0f, 1.5f },     // "1/4" at 90 bpm
-                           { 0.5f, 0.0f, 0.01f },             // no tempo: the floor
+    struct Case
+    {
+        float rateSync;
+        float tempo;
+        float hz;
+    };
+    const Case cases[] = { { 0.5f, 120.0f, 3.0008f },      // "1/4T"
+                           { 0.0f, 120.0f, 1.0f / 16.0f }, // "8/1": 64 eighths
+                           { 1.0f, 120.0f, 24.0964f },     // "1/32T": 0.166 eighths
+                           { 8.0f / 18.0f, 90.0f, 1.5f },  // "1/4" at 90 bpm
+                           { 0.5f, 0.0f, 0.01f },          // no tempo: the floor
                            { 0.5f, -120.0f, 0.01f } };
 
     for (const auto& c : cases)

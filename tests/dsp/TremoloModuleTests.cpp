@@ -34,9 +34,12 @@ std::vector<float> testSignal (int n, int seed)
 /** The module's own block processing in the kernel given (right null for mono). */
 void processIn (Kernel kernel, ModuleModel& module, float* left, float* right, int numSamples)
 {
-    if (auto* sine = dynamic_cast<OndrelSineWave*> (&module)) sine->process (kernel, left, right, numSamples);
-    if (auto* square = dynamic_cast<OndrelSquareWave*> (&module)) square->process (kernel, left, right, numSamples);
-    if (auto* triangle = dynamic_cast<OndrelTriangleWave*> (&module)) triangle->process (kernel, left, right, numSamples);
+    if (auto* sine = dynamic_cast<OndrelSineWave*> (&module))
+        sine->process (kernel, left, right, numSamples);
+    if (auto* square = dynamic_cast<OndrelSquareWave*> (&module))
+        square->process (kernel, left, right, numSamples);
+    if (auto* triangle = dynamic_cast<OndrelTriangleWave*> (&module))
+        triangle->process (kernel, left, right, numSamples);
 }
 
 /** A module and the reference transcription, driven through the same calls. Unless a kernel is
@@ -46,11 +49,16 @@ class ModuleAndReference
 {
 public:
     ModuleAndReference (int type, float sampleRate)
-        : ref (type == 0 ? reference::Wave::sine : type == 1 ? reference::Wave::square : reference::Wave::triangle)
+        : ref (type == 0   ? reference::Wave::sine
+               : type == 1 ? reference::Wave::square
+                           : reference::Wave::triangle)
     {
-        if (type == 0) module = std::make_unique<OndrelSineWave>();
-        if (type == 1) module = std::make_unique<OndrelSquareWave>();
-        if (type == 2) module = std::make_unique<OndrelTriangleWave>();
+        if (type == 0)
+            module = std::make_unique<OndrelSineWave>();
+        if (type == 1)
+            module = std::make_unique<OndrelSquareWave>();
+        if (type == 2)
+            module = std::make_unique<OndrelTriangleWave>();
 
         module->setSampleRate (sampleRate);
         module->setMaxBlockSize (16384);
@@ -59,11 +67,31 @@ public:
         ref.resetAll();
     }
 
-    void setParam (int index, float value) { module->setParam (index, value); ref.setParam (index, value); }
-    void applyParam (int index) { module->applyParam (index); ref.applyParam (index); }
-    void setAndApply (int index, float value) { setParam (index, value); applyParam (index); }
-    void setTempo (float bpm) { module->setTempo (bpm); ref.tempo = bpm; }
-    void prepare() { module->prepare(); ref.prepare(); }
+    void setParam (int index, float value)
+    {
+        module->setParam (index, value);
+        ref.setParam (index, value);
+    }
+    void applyParam (int index)
+    {
+        module->applyParam (index);
+        ref.applyParam (index);
+    }
+    void setAndApply (int index, float value)
+    {
+        setParam (index, value);
+        applyParam (index);
+    }
+    void setTempo (float bpm)
+    {
+        module->setTempo (bpm);
+        ref.tempo = bpm;
+    }
+    void prepare()
+    {
+        module->prepare();
+        ref.prepare();
+    }
 
     /** Processes a block both ways and returns the largest difference. */
     double processStereo (std::vector<float> left, std::vector<float> right)
@@ -111,9 +139,12 @@ public:
 
 float lfoPhase (const ModuleModel& module)
 {
-    if (auto* sine = dynamic_cast<const OndrelSineWave*> (&module)) return sine->getLfo().getPhase();
-    if (auto* square = dynamic_cast<const OndrelSquareWave*> (&module)) return square->getLfo().getPhase();
-    if (auto* triangle = dynamic_cast<const OndrelTriangleWave*> (&module)) return triangle->getLfo().getPhase();
+    if (auto* sine = dynamic_cast<const OndrelSineWave*> (&module))
+        return sine->getLfo().getPhase();
+    if (auto* square = dynamic_cast<const OndrelSquareWave*> (&module))
+        return square->getLfo().getPhase();
+    if (auto* triangle = dynamic_cast<const OndrelTriangleWave*> (&module))
+        return triangle->getLfo().getPhase();
     return -1.0f;
 }
 
@@ -121,10 +152,7 @@ class TremoloModule : public testing::TestWithParam<int>
 {
 };
 
-const char* moduleName (const testing::TestParamInfo<int>& info)
-{
-    return info.param == 0 ? "Sine" : info.param == 1 ? "Square" : "Triangle";
-}
+const char* moduleName (const testing::TestParamInfo<int>& info) { return info.param == 0 ? "Sine" : info.param == 1 ? "Square" : "Triangle"; }
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P (AllTypes, TremoloModule, testing::Values (0, 1, 2), moduleName);
@@ -132,11 +160,11 @@ INSTANTIATE_TEST_SUITE_P (AllTypes, TremoloModule, testing::Values (0, 1, 2), mo
 TEST_P (TremoloModule, GoldenOutputWithFixedSettings)
 {
     ModuleAndReference m (GetParam(), 44100.0f);
-    m.setParam (1, 1.0f);  // stereo
-    m.setParam (2, 0.8f);  // rate
-    m.setParam (4, 0.3f);  // slope
-    m.setParam (5, 0.9f);  // depth
-    m.setParam (6, 0.7f);  // level
+    m.setParam (1, 1.0f); // stereo
+    m.setParam (2, 0.8f); // rate
+    m.setParam (4, 0.3f); // slope
+    m.setParam (5, 0.9f); // depth
+    m.setParam (6, 0.7f); // level
     m.prepare();
 
     EXPECT_LE (m.processStereo (testSignal (8192, 1), testSignal (8192, 2)), 1e-6);
@@ -144,17 +172,20 @@ TEST_P (TremoloModule, GoldenOutputWithFixedSettings)
 
 TEST_P (TremoloModule, MatchesTheReferenceOverLongRunsWithParameterChanges)
 {
-    struct Case { Kernel kernel; float sampleRate; bool stereo; };
+    struct Case
+    {
+        Kernel kernel;
+        float sampleRate;
+        bool stereo;
+    };
 
     // Both the vector loops and the baseline that processors without AVX2 run.
-    const Case cases[] = { { Kernel::vector, 44100.0f, true }, { Kernel::vector, 96000.0f, true },
-                           { Kernel::vector, 44100.0f, false }, { Kernel::vector, 96000.0f, false },
-                           { Kernel::baseline, 44100.0f, true }, { Kernel::baseline, 96000.0f, false } };
+    const Case cases[] = { { Kernel::vector, 44100.0f, true },  { Kernel::vector, 96000.0f, true },   { Kernel::vector, 44100.0f, false },
+                           { Kernel::vector, 96000.0f, false }, { Kernel::baseline, 44100.0f, true }, { Kernel::baseline, 96000.0f, false } };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << c.sampleRate << (c.stereo ? " stereo" : " mono")
-                                         << (c.kernel == Kernel::vector ? " vector" : " baseline"));
+        SCOPED_TRACE (testing::Message() << c.sampleRate << (c.stereo ? " stereo" : " mono") << (c.kernel == Kernel::vector ? " vector" : " baseline"));
         const float sampleRate = c.sampleRate;
         const bool stereo = c.stereo;
 
@@ -178,15 +209,20 @@ TEST_P (TremoloModule, MatchesTheReferenceOverLongRunsWithParameterChanges)
                 case 2: m.setParam (5, std::fmod (t * 0.413f, 1.0f)); break;
                 case 3: m.setAndApply (6, std::fmod (t * 0.173f, 1.0f)); break;
                 case 4: m.setParam (1, block % 2 == 0 ? 1.0f : 0.0f); break;
-                case 5: m.setAndApply (7, block % 4 == 1 ? 1.0f : 0.0f); m.setAndApply (3, std::fmod (t * 0.057f, 1.0f)); break;
+                case 5:
+                    m.setAndApply (7, block % 4 == 1 ? 1.0f : 0.0f);
+                    m.setAndApply (3, std::fmod (t * 0.057f, 1.0f));
+                    break;
                 case 6: m.setTempo (60.0f + t); break;
-                case 7: if (block % 27 == 7) m.setAndApply (0, 0.0f); break;
+                case 7:
+                    if (block % 27 == 7)
+                        m.setAndApply (0, 0.0f);
+                    break;
                 case 8: m.setAndApply (0, 1.0f); break;
             }
 
             const int n = sizes[block % 10];
-            const double d = stereo ? m.processStereo (testSignal (n, block), testSignal (n, block + 500))
-                                    : m.processMono (testSignal (n, block));
+            const double d = stereo ? m.processStereo (testSignal (n, block), testSignal (n, block + 500)) : m.processMono (testSignal (n, block));
             worst = std::max (worst, d);
         }
 
@@ -327,25 +363,25 @@ TEST_P (TremoloModule, FiniteInputsGiveFiniteOutputs)
 {
     constexpr float big = std::numeric_limits<float>::max();
 
-    struct Case { float sampleRate; float tempo; float rate; float depth; float level; };
-    const Case cases[] = { { 0.0f, 120.0f, 0.5f, 0.5f, 0.5f },
-                           { 48000.0f, 0.0f, 0.5f, 1.0f, 1.0f },
-                           { 48000.0f, 1.0e38f, 0.5f, 1.0f, 1.0f },
-                           { 100.0f, 120.0f, 1.0e6f, 1.0f, 1.0f },
-                           { 48000.0f, 120.0f, 0.5f, 1.0e30f, 1.0f },
-                           { 48000.0f, 120.0f, 0.5f, 1.0f, 1.0e30f } };
-
-    const auto allFinite = [] (const std::vector<float>& x)
+    struct Case
     {
-        return std::all_of (x.begin(), x.end(), [] (float v) { return std::isfinite (v); });
+        float sampleRate;
+        float tempo;
+        float rate;
+        float depth;
+        float level;
     };
+    const Case cases[] = { { 0.0f, 120.0f, 0.5f, 0.5f, 0.5f },     { 48000.0f, 0.0f, 0.5f, 1.0f, 1.0f },      { 48000.0f, 1.0e38f, 0.5f, 1.0f, 1.0f },
+                           { 100.0f, 120.0f, 1.0e6f, 1.0f, 1.0f }, { 48000.0f, 120.0f, 0.5f, 1.0e30f, 1.0f }, { 48000.0f, 120.0f, 0.5f, 1.0f, 1.0e30f } };
+
+    const auto allFinite = [] (const std::vector<float>& x) { return std::all_of (x.begin(), x.end(), [] (float v) { return std::isfinite (v); }); };
 
     for (const auto kernel : { Kernel::baseline, Kernel::vector })
     {
         for (const auto& c : cases)
         {
-            SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, tempo " << c.tempo << ", rate " << c.rate << ", depth "
-                                             << c.depth << ", level " << c.level << (kernel == Kernel::vector ? ", vector" : ", baseline"));
+            SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz, tempo " << c.tempo << ", rate " << c.rate << ", depth " << c.depth << ", level "
+                                             << c.level << (kernel == Kernel::vector ? ", vector" : ", baseline"));
             ModuleAndReference m (GetParam(), c.sampleRate);
             m.kernel = kernel;
             m.setParam (1, 1.0f);

@@ -77,16 +77,17 @@ TEST_F (CappedFileReaderTest, ReadsAPipeWhoseWriterIsSlowAndGivesUpOnASilentOne)
     int ends[2];
     ASSERT_EQ (::pipe (ends), 0);
 
-    std::thread writer ([&]
-    {
-        for (int i = 0; i < 5; ++i)
+    std::thread writer (
+        [&]
         {
-            std::this_thread::sleep_for (std::chrono::milliseconds (20));
-            EXPECT_EQ (::write (ends[1], "abcd", 4), 4);
-        }
+            for (int i = 0; i < 5; ++i)
+            {
+                std::this_thread::sleep_for (std::chrono::milliseconds (20));
+                EXPECT_EQ (::write (ends[1], "abcd", 4), 4);
+            }
 
-        ::close (ends[1]);
-    });
+            ::close (ends[1]);
+        });
 
     const auto slow = io::readCapped (ends[0], 1024, io::FileKinds::anyReadable);
     writer.join();

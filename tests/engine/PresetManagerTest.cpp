@@ -1,8 +1,8 @@
 // The preset flows on the engine alone: a bank, a stand-in for the plug-in, a scratch folder.
+#include "engine/PresetManager.h"
 #include "engine/ParameterHost.h"
 #include "engine/ParameterTable.h"
 #include "engine/PatchDocument.h"
-#include "engine/PresetManager.h"
 #include "engine/ProgramBank.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,10 @@ namespace
 class RecordingHost : public ParameterHost
 {
 public:
-    explicit RecordingHost (ProgramBank& b) : bank (b) {}
+    explicit RecordingHost (ProgramBank& b)
+        : bank (b)
+    {
+    }
 
     float getParameter (int index) override { return bank.getParameter (index); }
     void setParameter (int index, float value) override { bank.setParameter (index, value); }
@@ -107,10 +110,8 @@ TEST_F (PresetFlows, AFailedLoadKeepsValuesAndPathAndSaysWhy)
         patch::LoadResult result;
         const char* says;
     } cases[] = {
-        { "Missing.dqmp", patch::notAPatch, "could not be loaded" },
-        { "Broken.dqmp", patch::notAPatch, "could not be loaded" },
-        { "Other.dqmp", patch::otherProduct, "another product" },
-        { "..\\Outside.dqmp", patch::notAPatch, "not in the preset folder" },
+        { "Missing.dqmp", patch::notAPatch, "could not be loaded" }, { "Broken.dqmp", patch::notAPatch, "could not be loaded" },
+        { "Other.dqmp", patch::otherProduct, "another product" },    { "..\\Outside.dqmp", patch::notAPatch, "not in the preset folder" },
         { "Bell\a.dqmp", patch::notAPatch, "control characters" },
     };
 
@@ -138,9 +139,9 @@ TEST_F (PresetFlows, ASaveRequestSaysWhatHappensNext)
     {
         juce::File chosen;
         juce::String typed;
-        const char* target;   // file name written, when the request may go on
+        const char* target; // file name written, when the request may go on
         bool askFirst;
-        const char* problem;  // part of the message, when it may not
+        const char* problem; // part of the message, when it may not
     } cases[] = {
         { folder.getChildFile ("New"), "New", "New.dqmp", false, "" },
         { folder.getChildFile ("Deep.dqmp"), "Deep.dqmp", "Deep.dqmp", true, "" },
@@ -169,8 +170,7 @@ TEST_F (PresetFlows, ASaveRequestSaysWhatHappensNext)
         EXPECT_TRUE (problems.isEmpty());
     }
 
-    EXPECT_EQ (manager.overwriteQuestion (folder.getChildFile ("Slow/Deep.dqmp")),
-               "Are you sure you want to overwrite this preset?\n\n\"Slow/Deep.dqmp\"");
+    EXPECT_EQ (manager.overwriteQuestion (folder.getChildFile ("Slow/Deep.dqmp")), "Are you sure you want to overwrite this preset?\n\n\"Slow/Deep.dqmp\"");
 }
 
 TEST_F (PresetFlows, ASaveWritesTheActiveChannelAndMakesItCurrentUnlessItFails)

@@ -48,7 +48,11 @@ void runOnSmallStack (Function&& f)
 {
     struct Runner : juce::Thread
     {
-        explicit Runner (Function& fn) : juce::Thread ("small stack", 256 * 1024), body (fn) {}
+        explicit Runner (Function& fn)
+            : juce::Thread ("small stack", 256 * 1024),
+              body (fn)
+        {
+        }
         void run() override
         {
             body();
@@ -79,7 +83,8 @@ TEST (UntrustedXmlReader, BuildsTheSameTreeAsTheToolkitParser)
         "<a>&#233;&#x20AC;\xc3\xa9 &quot;&apos;&gt;</a>",
         "<a><?pi inside?><b/></a>",
         "<!-- before --><?pi before?><a><b><c><d><e>deep</e></d></c></b></a><!-- after -->",
-        "<dravonPatch version=\"1.0\"><DeviceName>Vantiro QM5217</DeviceName><Properties deviceProductID=\"x\"><Value property=\"depth\" type=\"number\">0.25000</Value></Properties></dravonPatch>",
+        "<dravonPatch version=\"1.0\"><DeviceName>Vantiro QM5217</DeviceName><Properties deviceProductID=\"x\"><Value property=\"depth\" "
+        "type=\"number\">0.25000</Value></Properties></dravonPatch>",
     };
 
     for (const auto* text : documents)
@@ -186,12 +191,13 @@ TEST (UntrustedXmlReader, HostileDocumentsFinishOnASmallStack)
 
     for (const auto& text : hostile)
     {
-        runOnSmallStack ([&]
-        {
-            if (const auto tree = read (text))
+        runOnSmallStack (
+            [&]
             {
-                EXPECT_LE (depthOf (*tree), xml::Limits().maximumDepth);
-            }
-        });
+                if (const auto tree = read (text))
+                {
+                    EXPECT_LE (depthOf (*tree), xml::Limits().maximumDepth);
+                }
+            });
     }
 }

@@ -19,7 +19,8 @@ void writeSeeds (const juce::File& folder)
     folder.createDirectory();
     for (const auto& input : doors->validInputs())
     {
-        const auto name = "door-" + juce::String ((int) (std::uint8_t) input[0]) + "-" + juce::String::toHexString (juce::DefaultHashFunctions::generateHash (input.toBase64Encoding(), 0x7fffffff));
+        const auto name = "door-" + juce::String ((int) (std::uint8_t) input[0]) + "-" +
+                          juce::String::toHexString (juce::DefaultHashFunctions::generateHash (input.toBase64Encoding(), 0x7fffffff));
         folder.getChildFile (name).replaceWithData (input.getData(), input.getSize());
     }
 }

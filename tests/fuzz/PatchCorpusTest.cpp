@@ -1,8 +1,8 @@
 // Every seed and every input the fuzzer ever crashed on, replayed in the normal test run.
 #include "fuzz/PatchFuzzInput.h"
 
-#include <juce_core/juce_core.h>
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 TEST (PatchFuzzCorpus, EverySeedAndRegressionLoadsSafely)
 {

@@ -1,8 +1,8 @@
 #include "PatchFuzzInput.h"
 
+#include "core/VantiroQM5217AudioProcessor.h"
 #include "engine/ParameterTable.h"
 #include "engine/PatchDocument.h"
-#include "core/VantiroQM5217AudioProcessor.h"
 
 #include <cstdlib>
 #include <pthread.h>

@@ -24,40 +24,37 @@ struct Expected
 const std::map<juce::String, Expected>& expectedImages()
 {
     static const std::map<juce::String, Expected> table {
-        { "pedal_background_325x454.png",          { 325, 454, 1 } },
-        { "knob_73x72_101frames.png",              { 73, 72, 101 } },
-        { "knob_sync_73x72_19frames.png",          { 73, 72, 19 } },
-        { "lever_48x80_3frames.png",               { 48, 80, 3 } },
-        { "footswitch_90x99_4frames.png",          { 90, 99, 4 } },
-        { "plate_file_58x26_2frames.png",          { 58, 26, 2 } },
-        { "plate_arrow_left_29x26_2frames.png",    { 29, 26, 2 } },
-        { "plate_arrow_right_29x26_2frames.png",   { 29, 26, 2 } },
-        { "switch_ab_62x23_2frames.png",           { 62, 23, 2 } },
-        { "plate_copy_a_to_b_75x25_2frames.png",   { 75, 25, 2 } },
-        { "plate_copy_b_to_a_75x25_2frames.png",   { 75, 25, 2 } },
-        { "plate_stereo_54x22_2frames.png",        { 54, 22, 2 } },
-        { "plate_sync_54x22_2frames.png",          { 54, 22, 2 } },
-        { "panel_browser_background_325x454.png",  { 325, 454, 1 } },
-        { "panel_caption_save_as_325x454.png",     { 325, 454, 1 } },
-        { "panel_caption_load_325x454.png",        { 325, 454, 1 } },
-        { "panel_alert_background_325x454.png",    { 325, 454, 1 } },
-        { "button_ok_132x51_2frames.png",          { 132, 51, 2 } },
-        { "button_cancel_132x51_2frames.png",      { 132, 51, 2 } },
-        { "button_save_132x51_2frames.png",        { 132, 51, 2 } },
-        { "button_new_folder_132x51_2frames.png",  { 132, 51, 2 } },
-        { "button_overwrite_132x51_2frames.png",   { 132, 51, 2 } },
-        { "icon_warning_325x454.png",              { 325, 454, 1 } },
-        { "icon_success_325x454.png",              { 325, 454, 1 } },
-        { "icon_error_325x454.png",                { 325, 454, 1 } },
-        { "about_325x455.png",                     { 325, 455, 1 } },
+        { "pedal_background_325x454.png", { 325, 454, 1 } },
+        { "knob_73x72_101frames.png", { 73, 72, 101 } },
+        { "knob_sync_73x72_19frames.png", { 73, 72, 19 } },
+        { "lever_48x80_3frames.png", { 48, 80, 3 } },
+        { "footswitch_90x99_4frames.png", { 90, 99, 4 } },
+        { "plate_file_58x26_2frames.png", { 58, 26, 2 } },
+        { "plate_arrow_left_29x26_2frames.png", { 29, 26, 2 } },
+        { "plate_arrow_right_29x26_2frames.png", { 29, 26, 2 } },
+        { "switch_ab_62x23_2frames.png", { 62, 23, 2 } },
+        { "plate_copy_a_to_b_75x25_2frames.png", { 75, 25, 2 } },
+        { "plate_copy_b_to_a_75x25_2frames.png", { 75, 25, 2 } },
+        { "plate_stereo_54x22_2frames.png", { 54, 22, 2 } },
+        { "plate_sync_54x22_2frames.png", { 54, 22, 2 } },
+        { "panel_browser_background_325x454.png", { 325, 454, 1 } },
+        { "panel_caption_save_as_325x454.png", { 325, 454, 1 } },
+        { "panel_caption_load_325x454.png", { 325, 454, 1 } },
+        { "panel_alert_background_325x454.png", { 325, 454, 1 } },
+        { "button_ok_132x51_2frames.png", { 132, 51, 2 } },
+        { "button_cancel_132x51_2frames.png", { 132, 51, 2 } },
+        { "button_save_132x51_2frames.png", { 132, 51, 2 } },
+        { "button_new_folder_132x51_2frames.png", { 132, 51, 2 } },
+        { "button_overwrite_132x51_2frames.png", { 132, 51, 2 } },
+        { "icon_warning_325x454.png", { 325, 454, 1 } },
+        { "icon_success_325x454.png", { 325, 454, 1 } },
+        { "icon_error_325x454.png", { 325, 454, 1 } },
+        { "about_325x455.png", { 325, 455, 1 } },
     };
     return table;
 }
 
-juce::Image load (const juce::String& fileName)
-{
-    return vantiro::gui::embeddedImage (fileName.toStdString());
-}
+juce::Image load (const juce::String& fileName) { return vantiro::gui::embeddedImage (fileName.toStdString()); }
 
 juce::Image frameOf (const juce::Image& strip, int frames, int frame)
 {
@@ -65,10 +62,7 @@ juce::Image frameOf (const juce::Image& strip, int frames, int frame)
     return strip.getClippedImage ({ 0, frame * h, strip.getWidth(), h });
 }
 
-bool isCream (juce::Colour c)
-{
-    return c.getAlpha() > 200 && c.getRed() > 200 && c.getGreen() > 185 && c.getBlue() > 140;
-}
+bool isCream (juce::Colour c) { return c.getAlpha() > 200 && c.getRed() > 200 && c.getGreen() > 185 && c.getBlue() > 140; }
 
 /** Largest difference of any channel between two same-sized images. */
 int maxDifference (const juce::Image& a, const juce::Image& b)
@@ -79,8 +73,8 @@ int maxDifference (const juce::Image& a, const juce::Image& b)
         for (int x = 0; x < a.getWidth(); ++x)
         {
             const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            worst = std::max ({ worst, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
+            worst = std::max ({ worst, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()), std::abs (p.getBlue() - q.getBlue()),
+                                std::abs (p.getAlpha() - q.getAlpha()) });
         }
 
     return worst;
@@ -136,12 +130,9 @@ TEST (Artwork, BackgroundAndAboutPictureAreOpaque)
 TEST (Artwork, OverlaysAreTransparentOutsideTheirAreas)
 {
     const std::pair<const char*, juce::Rectangle<int>> cases[] {
-        { "panel_alert_background_325x454.png", { 0, 84, layout::width, 294 } },
-        { "icon_warning_325x454.png", layout::warningIcon.toRectangle() },
-        { "icon_success_325x454.png", layout::roundIcon.toRectangle() },
-        { "icon_error_325x454.png", layout::roundIcon.toRectangle() },
-        { "panel_caption_save_as_325x454.png", { 0, 0, layout::width, 50 } },
-        { "panel_caption_load_325x454.png", { 0, 0, layout::width, 50 } },
+        { "panel_alert_background_325x454.png", { 0, 84, layout::width, 294 } }, { "icon_warning_325x454.png", layout::warningIcon.toRectangle() },
+        { "icon_success_325x454.png", layout::roundIcon.toRectangle() },         { "icon_error_325x454.png", layout::roundIcon.toRectangle() },
+        { "panel_caption_save_as_325x454.png", { 0, 0, layout::width, 50 } },    { "panel_caption_load_325x454.png", { 0, 0, layout::width, 50 } },
     };
 
     for (const auto& [name, area] : cases)
@@ -149,7 +140,7 @@ TEST (Artwork, OverlaysAreTransparentOutsideTheirAreas)
         SCOPED_TRACE (name);
         const auto image = load (name);
         EXPECT_TRUE (transparentOutside (image, area));
-        EXPECT_FALSE (transparentOutside (image, {}));  // and something is drawn inside
+        EXPECT_FALSE (transparentOutside (image, {})); // and something is drawn inside
     }
 
     const auto alert = load ("panel_alert_background_325x454.png");

@@ -60,8 +60,7 @@ std::string caseName (const testing::TestParamInfo<ButtonFrameCase>& info)
 {
     const auto& c = info.param;
     const char* states[] { "Normal", "Over", "Down" };
-    return std::string (c.kind) + (c.clickingToggles ? "Latching" : "Momentary") + (c.toggled ? "On" : "Off")
-           + states[static_cast<int> (c.state)];
+    return std::string (c.kind) + (c.clickingToggles ? "Latching" : "Momentary") + (c.toggled ? "On" : "Off") + states[static_cast<int> (c.state)];
 }
 } // namespace
 
@@ -69,7 +68,7 @@ TEST_P (ButtonFrames, FrameFollowsToggleHoverAndPress)
 {
     const auto& c = GetParam();
     auto button = makeButton (c.kind);
-    button->setBounds (0, 0, 30, 20);  // frames are scaled into the bounds
+    button->setBounds (0, 0, 30, 20); // frames are scaled into the bounds
     button->setClickingTogglesState (c.clickingToggles);
     button->setToggleState (c.toggled, juce::dontSendNotification);
     button->setState (c.state);
@@ -78,33 +77,24 @@ TEST_P (ButtonFrames, FrameFollowsToggleHoverAndPress)
 }
 
 // The toolkit counts a pressed button as hovered too.
-INSTANTIATE_TEST_SUITE_P (Table, ButtonFrames, testing::Values (
-    ButtonFrameCase { "2State", true, false, State::buttonNormal, 0 },
-    ButtonFrameCase { "2State", true, false, State::buttonDown, 0 },
-    ButtonFrameCase { "2State", true, true, State::buttonNormal, 1 },
-    ButtonFrameCase { "2State", true, true, State::buttonOver, 1 },
-    ButtonFrameCase { "2State", false, false, State::buttonDown, 1 },
-    ButtonFrameCase { "2State", false, true, State::buttonNormal, 0 },
+INSTANTIATE_TEST_SUITE_P (
+    Table, ButtonFrames,
+    testing::Values (ButtonFrameCase { "2State", true, false, State::buttonNormal, 0 }, ButtonFrameCase { "2State", true, false, State::buttonDown, 0 },
+                     ButtonFrameCase { "2State", true, true, State::buttonNormal, 1 }, ButtonFrameCase { "2State", true, true, State::buttonOver, 1 },
+                     ButtonFrameCase { "2State", false, false, State::buttonDown, 1 }, ButtonFrameCase { "2State", false, true, State::buttonNormal, 0 },
 
-    ButtonFrameCase { "Kick", false, false, State::buttonNormal, 0 },
-    ButtonFrameCase { "Kick", false, false, State::buttonOver, 0 },
-    ButtonFrameCase { "Kick", false, false, State::buttonDown, 1 },
-    ButtonFrameCase { "Kick", false, true, State::buttonNormal, 0 },
+                     ButtonFrameCase { "Kick", false, false, State::buttonNormal, 0 }, ButtonFrameCase { "Kick", false, false, State::buttonOver, 0 },
+                     ButtonFrameCase { "Kick", false, false, State::buttonDown, 1 }, ButtonFrameCase { "Kick", false, true, State::buttonNormal, 0 },
 
-    ButtonFrameCase { "4State", true, false, State::buttonNormal, 0 },
-    ButtonFrameCase { "4State", true, false, State::buttonOver, 1 },
-    ButtonFrameCase { "4State", true, true, State::buttonOver, 2 },
-    ButtonFrameCase { "4State", true, true, State::buttonNormal, 3 },
-    ButtonFrameCase { "4State", false, false, State::buttonNormal, 0 },
-    ButtonFrameCase { "4State", false, false, State::buttonOver, 1 },
-    ButtonFrameCase { "4State", false, false, State::buttonDown, 2 },
+                     ButtonFrameCase { "4State", true, false, State::buttonNormal, 0 }, ButtonFrameCase { "4State", true, false, State::buttonOver, 1 },
+                     ButtonFrameCase { "4State", true, true, State::buttonOver, 2 }, ButtonFrameCase { "4State", true, true, State::buttonNormal, 3 },
+                     ButtonFrameCase { "4State", false, false, State::buttonNormal, 0 }, ButtonFrameCase { "4State", false, false, State::buttonOver, 1 },
+                     ButtonFrameCase { "4State", false, false, State::buttonDown, 2 },
 
-    ButtonFrameCase { "3PDT", true, false, State::buttonNormal, 0 },
-    ButtonFrameCase { "3PDT", true, false, State::buttonOver, 0 },
-    ButtonFrameCase { "3PDT", true, false, State::buttonDown, 1 },
-    ButtonFrameCase { "3PDT", true, true, State::buttonNormal, 2 },
-    ButtonFrameCase { "3PDT", true, true, State::buttonDown, 3 },
-    ButtonFrameCase { "3PDT", false, true, State::buttonDown, 0 }), caseName);
+                     ButtonFrameCase { "3PDT", true, false, State::buttonNormal, 0 }, ButtonFrameCase { "3PDT", true, false, State::buttonOver, 0 },
+                     ButtonFrameCase { "3PDT", true, false, State::buttonDown, 1 }, ButtonFrameCase { "3PDT", true, true, State::buttonNormal, 2 },
+                     ButtonFrameCase { "3PDT", true, true, State::buttonDown, 3 }, ButtonFrameCase { "3PDT", false, true, State::buttonDown, 0 }),
+    caseName);
 
 TEST (DravonButtons, LatchingAndMomentaryAsConstructed)
 {
@@ -136,8 +126,8 @@ TEST (DravonButtons, DisabledFourStateButtonsDrawAtFortyPercent)
         int alpha;
     };
 
-    for (const auto& c : { Case { "3PDT", false, 102 }, Case { "3PDT", true, 102 }, Case { "4State", false, 102 },
-                           Case { "2State", false, 255 }, Case { "Kick", true, 255 } })
+    for (const auto& c :
+         { Case { "3PDT", false, 102 }, Case { "3PDT", true, 102 }, Case { "4State", false, 102 }, Case { "2State", false, 255 }, Case { "Kick", true, 255 } })
     {
         SCOPED_TRACE (juce::String (c.kind) + (c.disableParent ? " in a disabled parent" : " disabled"));
         juce::Component parent;
@@ -185,7 +175,7 @@ TEST (Dravon2StateKickButton, WithoutImageIsAnInvisibleClickArea)
 
     Counter counter;
     area.addListener (&counter);
-    area.triggerClick();  // the toolkit's click, delivered through the message queue
+    area.triggerClick(); // the toolkit's click, delivered through the message queue
 
     for (int i = 0; i < 100 && counter.clicks == 0; ++i)
         juce::dispatchNextMessageOnSystemQueue (true);

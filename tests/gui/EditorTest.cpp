@@ -1,10 +1,10 @@
 // The editor driven as a user and a host would: controls change parameters, the host's changes
 // show up in the controls on the next timer tick.
-#include "engine/ParameterTable.h"
 #include "core/VantiroQM5217AudioProcessor.h"
+#include "engine/ParameterTable.h"
+#include "engine/PresetLocations.h"
 #include "gui/EditorLayout.h"
 #include "gui/VantiroQM5217AudioProcessorEditor.h"
-#include "engine/PresetLocations.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,8 @@ protected:
         const auto centre = component.getLocalBounds().getCentre().toFloat();
         auto source = juce::Desktop::getInstance().getMainMouseSource();
         const auto now = juce::Time::getCurrentTime();
-        const juce::MouseEvent down (source, centre, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, centre, now, 1, false);
+        const juce::MouseEvent down (source, centre, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, centre,
+                                     now, 1, false);
         const juce::MouseEvent up (source, centre, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, centre, now, 1, false);
         component.mouseDown (down);
         component.mouseUp (up);
@@ -77,9 +78,7 @@ protected:
         auto source = juce::Desktop::getInstance().getMainMouseSource();
         const auto now = juce::Time::getCurrentTime();
         const auto event = [&] (juce::Point<float> at, juce::ModifierKeys mods)
-        {
-            return juce::MouseEvent (source, at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, start, now, 1, false);
-        };
+        { return juce::MouseEvent (source, at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, start, now, 1, false); };
 
         component.mouseDown (event (start, juce::ModifierKeys::leftButtonModifier));
         for (int step = 1; step <= 10; ++step)
@@ -99,12 +98,24 @@ TEST_F (Editor, EveryControlSitsAtItsPlace)
     EXPECT_EQ (editor->getLocalBounds(), layout::editor.toRectangle());
 
     const std::pair<const char*, layout::Box> table[] = {
-        { "fileButton_", layout::fileButton },        { "presetDecButton_", layout::presetDec },         { "presetIncButton_", layout::presetInc },
-        { "presetMenu_", layout::presetMenu },        { "abButton_", layout::abButton },                 { "abCopyButton_", layout::abCopy },
-        { "bypassButton_", layout::bypass },          { "typeKnob_", layout::typeLever },                { "rateKnob_", layout::rateKnob },
-        { "rateSyncKnob_", layout::rateKnob },        { "shapeKnob_", layout::shapeKnob },               { "depthKnob_", layout::depthKnob },
-        { "levelKnob_", layout::levelKnob },          { "stereoSpreadButton_", layout::stereoButton },   { "syncButton_", layout::syncButton },
-        { "type1ShortcutButton_", layout::type1Caption }, { "type2ShortcutButton_", layout::type2Caption }, { "type3ShortcutButton_", layout::type3Caption },
+        { "fileButton_", layout::fileButton },
+        { "presetDecButton_", layout::presetDec },
+        { "presetIncButton_", layout::presetInc },
+        { "presetMenu_", layout::presetMenu },
+        { "abButton_", layout::abButton },
+        { "abCopyButton_", layout::abCopy },
+        { "bypassButton_", layout::bypass },
+        { "typeKnob_", layout::typeLever },
+        { "rateKnob_", layout::rateKnob },
+        { "rateSyncKnob_", layout::rateKnob },
+        { "shapeKnob_", layout::shapeKnob },
+        { "depthKnob_", layout::depthKnob },
+        { "levelKnob_", layout::levelKnob },
+        { "stereoSpreadButton_", layout::stereoButton },
+        { "syncButton_", layout::syncButton },
+        { "type1ShortcutButton_", layout::type1Caption },
+        { "type2ShortcutButton_", layout::type2Caption },
+        { "type3ShortcutButton_", layout::type3Caption },
         { "aboutShowButton_", layout::logo },
     };
 
@@ -131,9 +142,7 @@ TEST_F (Editor, EveryControlSitsAtItsPlace)
 TEST_F (Editor, EveryStripFitsItsControl)
 {
     const auto expectFits = [] (const char* name, juce::Component& control, int frameWidth, int frameHeight)
-    {
-        EXPECT_EQ (juce::Rectangle<int> (frameWidth, frameHeight), control.getLocalBounds()) << name;
-    };
+    { EXPECT_EQ (juce::Rectangle<int> (frameWidth, frameHeight), control.getLocalBounds()) << name; };
     const auto fitsButton = [&] (const char* name)
     {
         auto& button = control<Dravon2StateButton> (name);
@@ -181,11 +190,8 @@ TEST_F (Editor, KnobsReturnToTheirDefaultOnADoubleClickAndOnlyTheRateKnobsShowTh
     };
 
     const Case cases[] {
-        { "rateKnob_", params::rate, 0.5f, true },
-        { "rateSyncKnob_", params::rateSync, 0.0f, true },
-        { "shapeKnob_", params::shape, 0.5f, false },
-        { "depthKnob_", params::depth, 0.5f, false },
-        { "levelKnob_", params::level, 0.5f, false },
+        { "rateKnob_", params::rate, 0.5f, true },    { "rateSyncKnob_", params::rateSync, 0.0f, true }, { "shapeKnob_", params::shape, 0.5f, false },
+        { "depthKnob_", params::depth, 0.5f, false }, { "levelKnob_", params::level, 0.5f, false },
     };
 
     for (const auto& c : cases)
@@ -197,8 +203,8 @@ TEST_F (Editor, KnobsReturnToTheirDefaultOnADoubleClickAndOnlyTheRateKnobsShowTh
 
         const auto centre = knob.getLocalBounds().getCentre().toFloat();
         const auto now = juce::Time::getCurrentTime();
-        const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), centre, juce::ModifierKeys::leftButtonModifier,
-                                      1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob, now, centre, now, 2, false);
+        const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), centre, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f,
+                                      0.0f, &knob, &knob, now, centre, now, 2, false);
         knob.mouseDown (press);
         EXPECT_EQ (knob.getCurrentPopupDisplay() != nullptr, c.showsValue);
         knob.mouseUp (press);
@@ -210,8 +216,8 @@ TEST_F (Editor, KnobsReturnToTheirDefaultOnADoubleClickAndOnlyTheRateKnobsShowTh
 
 TEST_F (Editor, TypeCaptionsSelectTheirWaveAndTheLeverFollows)
 {
-    for (const auto& [name, value] : { std::pair { "type2ShortcutButton_", 0.5f }, std::pair { "type3ShortcutButton_", 1.0f },
-                                       std::pair { "type1ShortcutButton_", 0.0f } })
+    for (const auto& [name, value] :
+         { std::pair { "type2ShortcutButton_", 0.5f }, std::pair { "type3ShortcutButton_", 1.0f }, std::pair { "type1ShortcutButton_", 0.0f } })
     {
         click (control<juce::Button> (name));
         EXPECT_FLOAT_EQ (processor.getParameter (params::tremoloType), value) << name;

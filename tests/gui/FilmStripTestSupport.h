@@ -27,8 +27,7 @@ inline juce::Image codedStrip (int frameWidth, int frameHeight, int frames)
 /** What the component paints, on a transparent canvas of its own size. */
 inline juce::Image snapshot (juce::Component& component)
 {
-    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()),
-                       true, juce::SoftwareImageType());
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true, juce::SoftwareImageType());
     juce::Graphics g (image);
     component.paintEntireComponent (g, true);
     return image;
@@ -41,10 +40,7 @@ inline int frameAt (const juce::Image& image, int x, int y)
     return c.getAlpha() > 0 && c.getGreen() == markerGreen ? c.getRed() : -1;
 }
 
-inline int frameAtCentre (juce::Component& component)
-{
-    return frameAt (snapshot (component), component.getWidth() / 2, component.getHeight() / 2);
-}
+inline int frameAtCentre (juce::Component& component) { return frameAt (snapshot (component), component.getWidth() / 2, component.getHeight() / 2); }
 
 inline bool isBlank (const juce::Image& image)
 {
@@ -60,8 +56,20 @@ inline bool isBlank (const juce::Image& image)
 inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position)
 {
     const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position,
-             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, position, now, 1, false };
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             position,
+             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+             1.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             &component,
+             &component,
+             now,
+             position,
+             now,
+             1,
+             false };
 }
 } // namespace FilmStripTest

@@ -27,8 +27,8 @@ TEST (FilmStrip, DrawsTheAskedFrameKeptWithinTheStrip)
 {
     const FilmStrip strip (codedStrip (10, 10, 4), 4);
 
-    for (const auto& [asked, drawn] : { std::pair { 0, 0 }, std::pair { 2, 2 }, std::pair { 3, 3 }, std::pair { -1, 0 },
-                                        std::pair { 4, 3 }, std::pair { 1000, 3 } })
+    for (const auto& [asked, drawn] :
+         { std::pair { 0, 0 }, std::pair { 2, 2 }, std::pair { 3, 3 }, std::pair { -1, 0 }, std::pair { 4, 3 }, std::pair { 1000, 3 } })
         EXPECT_EQ (frameDrawn (strip, asked), drawn) << "frame " << asked;
 }
 
@@ -68,8 +68,8 @@ TEST (FilmStrip, FrameForAValueStaysInsideTheStrip)
         { 3.0, 2.0, 4.0, 50 },
         { -0.5, 0.0, 1.0, 0 },
         { 1.5, 0.0, 1.0, 100 },
-        { 0.5, 1.0, 1.0, 0 },   // no range
-        { 0.5, 1.0, 0.0, 0 },   // reversed range
+        { 0.5, 1.0, 1.0, 0 }, // no range
+        { 0.5, 1.0, 0.0, 0 }, // reversed range
         { std::numeric_limits<double>::quiet_NaN(), 0.0, 1.0, 0 },
     };
 

@@ -36,14 +36,13 @@ TEST_P (KnobFrames, HundredAndOneFrameKnobShowsTheRoundedUpFrame)
     EXPECT_EQ (frameAtCentre (knob), GetParam().frame);
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, KnobFrames, testing::Values (
-    KnobFrameCase { 0.0, 0 }, KnobFrameCase { 0.001, 1 }, KnobFrameCase { 0.01, 1 }, KnobFrameCase { 0.0101, 2 },
-    KnobFrameCase { 0.5, 50 }, KnobFrameCase { 0.99, 99 }, KnobFrameCase { 0.995, 100 }, KnobFrameCase { 1.0, 100 }),
-    [] (const testing::TestParamInfo<KnobFrameCase>& info)
-    {
-        return "Value" + juce::String (info.param.value, 4).replaceCharacter ('.', '_').toStdString()
-               + "Frame" + std::to_string (info.param.frame);
-    });
+INSTANTIATE_TEST_SUITE_P (Table, KnobFrames,
+                          testing::Values (KnobFrameCase { 0.0, 0 }, KnobFrameCase { 0.001, 1 }, KnobFrameCase { 0.01, 1 }, KnobFrameCase { 0.0101, 2 },
+                                           KnobFrameCase { 0.5, 50 }, KnobFrameCase { 0.99, 99 }, KnobFrameCase { 0.995, 100 }, KnobFrameCase { 1.0, 100 }),
+                          [] (const testing::TestParamInfo<KnobFrameCase>& info) {
+                              return "Value" + juce::String (info.param.value, 4).replaceCharacter ('.', '_').toStdString() + "Frame" +
+                                     std::to_string (info.param.frame);
+                          });
 
 TEST (DravonKnob, IsAContinuousVerticalDragKnobWithoutTextBox)
 {
@@ -117,11 +116,8 @@ TEST (DravonModDelaySyncKnob, SnapsOutsideValuesToTheNearestDetent)
 
     const auto interval = DravonModDelaySyncKnob::detentInterval;
     const Case cases[] {
-        { 0.0, 0.0, "8/1", 0 },
-        { 1.0, 18 * interval, "1/32T", 18 },
-        { 0.3, 5 * interval, "1/2", 5 },
-        { 0.5, 9 * interval, "1/4T", 9 },
-        { 0.53, 10 * interval, "1/8D", 10 },
+        { 0.0, 0.0, "8/1", 0 },           { 1.0, 18 * interval, "1/32T", 18 }, { 0.3, 5 * interval, "1/2", 5 },
+        { 0.5, 9 * interval, "1/4T", 9 }, { 0.53, 10 * interval, "1/8D", 10 },
     };
 
     DravonModDelaySyncKnob knob ("rateSyncKnob_");
@@ -145,7 +141,7 @@ TEST (DravonModDelaySyncKnob, DivisionBoundsAreInclusiveSinglePrecisionEighteent
 {
     DravonModDelaySyncKnob knob ("rateSyncKnob_");
 
-    EXPECT_EQ (knob.getTextFromValue (0.5), "1/4T");  // 9/18 exactly: still row 9
+    EXPECT_EQ (knob.getTextFromValue (0.5), "1/4T"); // 9/18 exactly: still row 9
     EXPECT_EQ (knob.getTextFromValue (static_cast<double> (1.0f / 18.0f)), "4/1");
     EXPECT_EQ (knob.getTextFromValue (static_cast<double> (17.0f / 18.0f)), "1/32");
     EXPECT_EQ (knob.getTextFromValue (static_cast<double> (17.0f / 18.0f) + 1e-6), "1/32T");
@@ -155,10 +151,8 @@ TEST (DravonModDelaySyncKnob, DivisionBoundsAreInclusiveSinglePrecisionEighteent
 TEST (DravonModDelayFreq20HzMaxLog30Knob, ShowsTheRateInHertzWithTwoDecimals)
 {
     const std::pair<double, const char*> cases[] {
-        { 0.0, "0.01 Hz" },     // floored: the LFO never reads as stopped
-        { 0.0001, "0.01 Hz" },
-        { 0.25, "2.37 Hz" },
-        { 0.5, "6.00 Hz" },     // 30 % of the maximum at mid travel
+        { 0.0, "0.01 Hz" },                                             // floored: the LFO never reads as stopped
+        { 0.0001, "0.01 Hz" }, { 0.25, "2.37 Hz" }, { 0.5, "6.00 Hz" }, // 30 % of the maximum at mid travel
         { 1.0, "20.00 Hz" },
     };
 

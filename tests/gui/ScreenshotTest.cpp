@@ -84,10 +84,7 @@ struct Pedal : juce::Component
         level.setValue (engaged ? 0.62 : 0.5, n);
     }
 
-    void paint (juce::Graphics& g) override
-    {
-        g.drawImageAt (background, 0, 0);
-    }
+    void paint (juce::Graphics& g) override { g.drawImageAt (background, 0, 0); }
 
     juce::Image background;
     Dravon2StateKickButton file { "fileButton_" }, previous { "presetDecButton_" }, next { "presetIncButton_" };
@@ -142,8 +139,7 @@ TEST (Screenshot, ControlsOnThePedalAtOneToOne)
         for (int x = knob.x; x < knob.right(); ++x)
         {
             const auto p = offShot.getPixelAt (x, y), q = bg.getPixelAt (x, y);
-            worst = std::max ({ worst, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                std::abs (p.getBlue() - q.getBlue()) });
+            worst = std::max ({ worst, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()), std::abs (p.getBlue() - q.getBlue()) });
         }
     EXPECT_LE (worst, 24);
 }

@@ -43,7 +43,7 @@ TEST_F (LeverFixture, HasThreePositionsOnceItHasItsImage)
     EXPECT_EQ (bare.getSliderStyle(), juce::Slider::LinearVertical);
     EXPECT_EQ (bare.travelPixels, 1.0);
 
-    bare.setImage (juce::Image());  // an invalid image leaves the range alone
+    bare.setImage (juce::Image()); // an invalid image leaves the range alone
     EXPECT_EQ (bare.getInterval(), 0.0);
     EXPECT_EQ (bare.getNumFrames(), 0);
 }
@@ -90,8 +90,7 @@ TEST (DravonVerticalSwitch2, PositionMappingsAreExactInverses)
         double skew;
     };
 
-    for (const auto& c : { Case { 80, 45.0, 1.0 }, Case { 80, 1.0, 1.0 }, Case { 45, 45.0, 1.0 },
-                           Case { 120, 80.0, 1.0 }, Case { 80, 45.0, 0.5 } })
+    for (const auto& c : { Case { 80, 45.0, 1.0 }, Case { 80, 1.0, 1.0 }, Case { 45, 45.0, 1.0 }, Case { 120, 80.0, 1.0 }, Case { 80, 45.0, 0.5 } })
     {
         DravonVerticalSwitch2 lever ("lever");
         lever.setBounds (0, 0, 48, c.height);
@@ -101,8 +100,8 @@ TEST (DravonVerticalSwitch2, PositionMappingsAreExactInverses)
 
         for (const auto value : { 0.0, 0.1, 0.25, 0.5, 0.75, 1.0 })
         {
-            SCOPED_TRACE (juce::String (c.height) + " px, travel " + juce::String (c.travel) + ", skew "
-                          + juce::String (c.skew) + ", value " + juce::String (value));
+            SCOPED_TRACE (juce::String (c.height) + " px, travel " + juce::String (c.travel) + ", skew " + juce::String (c.skew) + ", value " +
+                          juce::String (value));
             const auto proportion = lever.valueToProportionOfLength (value);
             EXPECT_NEAR (lever.proportionOfLengthToValue (proportion), value, 1e-12);
 
@@ -112,7 +111,7 @@ TEST (DravonVerticalSwitch2, PositionMappingsAreExactInverses)
             }
         }
 
-        EXPECT_EQ (lever.proportionOfLengthToValue (1.0), 0.0);  // top of the track
+        EXPECT_EQ (lever.proportionOfLengthToValue (1.0), 0.0); // top of the track
     }
 }
 

@@ -47,7 +47,6 @@ bool isFinite (const juce::AudioBuffer<float>& audio)
     return true;
 }
 
-
 /** The component's own state, as the toolkit's host keeps it in its saved state. */
 juce::MemoryBlock componentStateOf (juce::AudioPluginInstance& instance)
 {
@@ -84,7 +83,8 @@ class Lv2Instance
 {
 public:
     Lv2Instance (const LV2_Descriptor& descriptorToUse, const juce::String& bundle, MinimalLv2Host& hostToUse)
-        : descriptor (descriptorToUse), host (hostToUse)
+        : descriptor (descriptorToUse),
+          host (hostToUse)
     {
         handle = descriptor.instantiate (&descriptor, sampleRate, (bundle + "/").toRawUTF8(), host.features());
         state = static_cast<const LV2_State_Interface*> (descriptor.extension_data (LV2_STATE__interface));

@@ -8,10 +8,7 @@
 
 namespace
 {
-HostStateDoors::Binaries builtBinaries()
-{
-    return { VANTIRO_VST3_BUNDLE, VANTIRO_LV2_FOLDER "/VantiroQM5217.lv2", VANTIRO_VST2_LIBRARY };
-}
+HostStateDoors::Binaries builtBinaries() { return { VANTIRO_VST3_BUNDLE, VANTIRO_LV2_FOLDER "/VantiroQM5217.lv2", VANTIRO_VST2_LIBRARY }; }
 
 juce::String feed (HostStateDoors& doors, const juce::MemoryBlock& input)
 {

@@ -3,7 +3,8 @@
 #include <cstring>
 
 HostStream::HostStream (const juce::MemoryBlock& contents, std::optional<Steinberg::int64> sizeToReport)
-    : bytes (contents), reportedSize (sizeToReport)
+    : bytes (contents),
+      reportedSize (sizeToReport)
 {
 }
 

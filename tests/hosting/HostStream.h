@@ -8,8 +8,7 @@
 
 /** A host's stream over fixed bytes. It answers a size query with reportedSize when there is
     one (hosts have been seen to report junk), and is a plain stream without one. */
-class HostStream final : public Steinberg::IBStream,
-                         public Steinberg::ISizeableStream
+class HostStream final : public Steinberg::IBStream, public Steinberg::ISizeableStream
 {
 public:
     HostStream (const juce::MemoryBlock& contents, std::optional<Steinberg::int64> sizeToReport);

@@ -5,8 +5,8 @@
 #include "HostStream.h"
 #include "MinimalLv2Host.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <pluginterfaces/vst/ivstcomponent.h>
 
@@ -222,17 +222,18 @@ juce::MemoryBlock edited (const juce::MemoryBlock& valid, const std::function<vo
 std::vector<Vst3Case> vst3Cases()
 {
     const auto cutTo = [] (size_t size) { return [size] (const juce::MemoryBlock& v) { return edited (v, [size] (Bytes& b) { b.cut (size); }); }; };
-    const auto headerLength = [] (juce::uint32 value) { return [value] (const juce::MemoryBlock& v) { return edited (v, [value] (Bytes& b) { b.put32 (vstwHeaderLength, value); }); }; };
-    const auto chunkSize = [] (juce::uint32 value) { return [value] (const juce::MemoryBlock& v) { return edited (v, [value] (Bytes& b) { b.put32 (bankChunkSize, value); }); }; };
+    const auto headerLength = [] (juce::uint32 value)
+    { return [value] (const juce::MemoryBlock& v) { return edited (v, [value] (Bytes& b) { b.put32 (vstwHeaderLength, value); }); }; };
+    const auto chunkSize = [] (juce::uint32 value)
+    { return [value] (const juce::MemoryBlock& v) { return edited (v, [value] (Bytes& b) { b.put32 (bankChunkSize, value); }); }; };
     const auto inPresetFile = [] (const std::function<void (Bytes&)>& edit)
-    {
-        return [edit] (const juce::MemoryBlock& v) { return edited (presetFileAround (v), edit); };
-    };
+    { return [edit] (const juce::MemoryBlock& v) { return edited (presetFileAround (v), edit); }; };
     const auto privateSizeField = [] (const juce::MemoryBlock& v) { return v.getSize() - 15 - 8; };
 
     std::vector<Vst3Case> cases {
         { "the valid state itself", [] (const juce::MemoryBlock& v) { return v; }, Outcome::loaded },
-        { "the valid state without the VstW header", [] (const juce::MemoryBlock& v) { return edited (v, [] (Bytes& b) { b.block.removeSection (0, bank); }); }, Outcome::loaded },
+        { "the valid state without the VstW header", [] (const juce::MemoryBlock& v) { return edited (v, [] (Bytes& b) { b.block.removeSection (0, bank); }); },
+          Outcome::loaded },
         { "the valid state in a preset file", [] (const juce::MemoryBlock& v) { return presetFileAround (v); }, Outcome::loaded },
         { "the valid state through a plain stream", [] (const juce::MemoryBlock& v) { return v; }, Outcome::loaded, std::nullopt, false },
         { "a stream reporting 2^40 bytes for its few", [] (const juce::MemoryBlock& v) { return v; }, Outcome::loaded, Steinberg::int64 { 1 } << 40 },
@@ -245,18 +246,28 @@ std::vector<Vst3Case> vst3Cases()
         { "header length -1", headerLength (0xffffffffu), Outcome::refused },
         { "header length -8 (adds up to 0)", headerLength (0xfffffff8u), Outcome::refused },
         { "header length 0x7fffffff", headerLength (0x7fffffffu), Outcome::refused },
-        { "header length past the end", [] (const juce::MemoryBlock& v) { return edited (v, [&v] (Bytes& b) { b.put32 (vstwHeaderLength, (juce::uint32) v.getSize()); }); }, Outcome::refused },
-        { "not a chunk bank (FxBk)", [] (const juce::MemoryBlock& v) { return edited (v, [] (Bytes& b) { b.block.copyFrom ("FxBk", (int) bankFxMagic, 4); }); }, Outcome::refused },
+        { "header length past the end",
+          [] (const juce::MemoryBlock& v) { return edited (v, [&v] (Bytes& b) { b.put32 (vstwHeaderLength, (juce::uint32) v.getSize()); }); },
+          Outcome::refused },
+        { "not a chunk bank (FxBk)", [] (const juce::MemoryBlock& v) { return edited (v, [] (Bytes& b) { b.block.copyFrom ("FxBk", (int) bankFxMagic, 4); }); },
+          Outcome::refused },
         { "chunk size 0", chunkSize (0), Outcome::refused },
         { "chunk size -1", chunkSize (0xffffffffu), Outcome::loaded },
         { "chunk size 0x7fffffff", chunkSize (0x7fffffffu), Outcome::loaded },
         { "chunk size 0x80000000", chunkSize (0x80000000u), Outcome::loaded },
-        { "chunk cut in the middle", [] (const juce::MemoryBlock& v) { return edited (v, [&v] (Bytes& b) { b.cut (chunk + (v.getSize() - chunk) / 2); }); }, Outcome::ignored },
+        { "chunk cut in the middle", [] (const juce::MemoryBlock& v) { return edited (v, [&v] (Bytes& b) { b.cut (chunk + (v.getSize() - chunk) / 2); }); },
+          Outcome::ignored },
 
-        { "private section larger than the state", [privateSizeField] (const juce::MemoryBlock& v) { return edited (v, [&] (Bytes& b) { b.putLittle64 (privateSizeField (v), v.getSize()); }); }, Outcome::refused },
-        { "private section of 2^64 - 1 bytes", [privateSizeField] (const juce::MemoryBlock& v) { return edited (v, [&] (Bytes& b) { b.putLittle64 (privateSizeField (v), ~juce::uint64 {}); }); }, Outcome::refused },
-        { "private section framing cut short", [] (const juce::MemoryBlock&) { return juce::MemoryBlock ("\0\0\0\0\0\0\0\0JUCEPrivateData", 23); }, Outcome::refused },
-        { "private section claiming 2^31 children", [privateSizeField] (const juce::MemoryBlock& v)
+        { "private section larger than the state",
+          [privateSizeField] (const juce::MemoryBlock& v) { return edited (v, [&] (Bytes& b) { b.putLittle64 (privateSizeField (v), v.getSize()); }); },
+          Outcome::refused },
+        { "private section of 2^64 - 1 bytes",
+          [privateSizeField] (const juce::MemoryBlock& v) { return edited (v, [&] (Bytes& b) { b.putLittle64 (privateSizeField (v), ~juce::uint64 {}); }); },
+          Outcome::refused },
+        { "private section framing cut short", [] (const juce::MemoryBlock&) { return juce::MemoryBlock ("\0\0\0\0\0\0\0\0JUCEPrivateData", 23); },
+          Outcome::refused },
+        { "private section claiming 2^31 children",
+          [privateSizeField] (const juce::MemoryBlock& v)
           {
               // Our chunk, then a section whose tree claims more children than there are bytes.
               const auto* bytes = static_cast<const char*> (v.getData());
@@ -275,30 +286,49 @@ std::vector<Vst3Case> vst3Cases()
           },
           Outcome::loaded },
 
-        { "preset file cut to its header", [] (const juce::MemoryBlock& v) { return edited (presetFileAround (v), [] (Bytes& b) { b.cut (48); }); }, Outcome::refused },
+        { "preset file cut to its header", [] (const juce::MemoryBlock& v) { return edited (presetFileAround (v), [] (Bytes& b) { b.cut (48); }); },
+          Outcome::refused },
         { "preset list offset past the end", inPresetFile ([] (Bytes& b) { b.putLittle32 (40, (juce::uint32) b.block.getSize()); }), Outcome::refused },
         { "preset list offset -1", inPresetFile ([] (Bytes& b) { b.putLittle32 (40, 0xffffffffu); }), Outcome::refused },
         { "preset list offset into the header", inPresetFile ([] (Bytes& b) { b.putLittle32 (40, 8); }), Outcome::refused },
         { "preset list of 0x7fffffff entries", inPresetFile ([] (Bytes& b) { b.putLittle32 (b.block.getSize() - 20 - 4, 0x7fffffffu); }), Outcome::refused },
         { "preset chunk offset past the end", inPresetFile ([] (Bytes& b) { b.putLittle64 (b.block.getSize() - 16, 1u << 30); }), Outcome::refused },
-        { "preset chunk offset and size overflowing", inPresetFile ([] (Bytes& b)
-          {
-              b.putLittle64 (b.block.getSize() - 16, 0x7fffffffffffffffull);
-              b.putLittle64 (b.block.getSize() - 8, 0x7fffffffffffffffull);
-          }),
+        { "preset chunk offset and size overflowing",
+          inPresetFile (
+              [] (Bytes& b)
+              {
+                  b.putLittle64 (b.block.getSize() - 16, 0x7fffffffffffffffull);
+                  b.putLittle64 (b.block.getSize() - 8, 0x7fffffffffffffffull);
+              }),
           Outcome::refused },
         { "preset chunk size past the end", inPresetFile ([] (Bytes& b) { b.putLittle64 (b.block.getSize() - 8, b.block.getSize()); }), Outcome::refused },
 
         { "our block claiming 2 GB", [] (const juce::MemoryBlock&) { return juce::MemoryBlock ("VC2!\xff\xff\xff\x7f<a/>", 12); }, Outcome::ignored },
-        { "a stream over 1 MiB", [] (const juce::MemoryBlock& v) { return edited (v, [] (Bytes& b) { b.append (juce::MemoryBlock (oneMiB + 4096, true).getData(), oneMiB + 4096); }); }, Outcome::refused },
-        { "a plain stream over 1 MiB", [] (const juce::MemoryBlock& v) { return edited (v, [] (Bytes& b) { b.append (juce::MemoryBlock (oneMiB + 4096, true).getData(), oneMiB + 4096); }); }, Outcome::refused, std::nullopt, false },
+        { "a stream over 1 MiB",
+          [] (const juce::MemoryBlock& v)
+          { return edited (v, [] (Bytes& b) { b.append (juce::MemoryBlock (oneMiB + 4096, true).getData(), oneMiB + 4096); }); },
+          Outcome::refused },
+        { "a plain stream over 1 MiB",
+          [] (const juce::MemoryBlock& v)
+          { return edited (v, [] (Bytes& b) { b.append (juce::MemoryBlock (oneMiB + 4096, true).getData(), oneMiB + 4096); }); },
+          Outcome::refused, std::nullopt, false },
     };
 
     // Every length between the two headers' ends, where the toolkit used to read past the bytes.
     for (size_t size = 32; size <= 52; size += 4)
         cases.push_back ({ "cut to a short state", cutTo (size), Outcome::refused });
     for (size_t size = 32; size <= 52; size += 4)
-        cases.push_back ({ "cut to a short bank", [size] (const juce::MemoryBlock& v) { return edited (v, [size] (Bytes& b) { b.block.removeSection (0, bank); b.cut (size); }); }, Outcome::refused });
+        cases.push_back ({ "cut to a short bank",
+                           [size] (const juce::MemoryBlock& v)
+                           {
+                               return edited (v,
+                                              [size] (Bytes& b)
+                                              {
+                                                  b.block.removeSection (0, bank);
+                                                  b.cut (size);
+                                              });
+                           },
+                           Outcome::refused });
 
     return cases;
 }
@@ -390,7 +420,10 @@ TEST_F (Lv2HostileState, NoneCrashesOrChangesTheInstance)
     const auto saved = stateOf (*source);
     ASSERT_TRUE (saved.toString().contains (stateStringKey)) << saved.toString();
 
-    const auto validText = saved.toString().fromFirstOccurrenceOf (stateStringKey, false, false).fromFirstOccurrenceOf ("\"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+    const auto validText = saved.toString()
+                               .fromFirstOccurrenceOf (stateStringKey, false, false)
+                               .fromFirstOccurrenceOf ("\"", false, false)
+                               .upToFirstOccurrenceOf ("\"", false, false);
     const auto count = validText.upToFirstOccurrenceOf (".", false, false);
     const auto characters = validText.fromFirstOccurrenceOf (".", false, false);
     ASSERT_GT (characters.length(), 100);

@@ -1,7 +1,7 @@
 // The hosting tests run with a scratch HOME, so that plug-ins the user installed (an older
 // build in ~/.lv2, say) are never picked up instead of the freshly built ones.
-#include <juce_gui_basics/juce_gui_basics.h>
 #include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
 

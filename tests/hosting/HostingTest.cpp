@@ -1,9 +1,9 @@
 // The built plug-ins, loaded the way hosts load them.
 #include "Vst2Host.h"
 
+#include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <gtest/gtest.h>
 
 #include <pluginterfaces/fst/aeffectx.h>
 
@@ -36,7 +36,8 @@ juce::AudioBuffer<float> testSignal (double sampleRate, double seconds = 0.75)
     juce::AudioBuffer<float> audio (2, (int) (sampleRate * seconds));
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < audio.getNumSamples(); ++i)
-            audio.setSample (c, i, (float) (0.4 * std::sin (i * 2.0 * juce::MathConstants<double>::pi * 330.0 / sampleRate + c)) + 0.05f * (random.nextFloat() - 0.5f));
+            audio.setSample (
+                c, i, (float) (0.4 * std::sin (i * 2.0 * juce::MathConstants<double>::pi * 330.0 / sampleRate + c)) + 0.05f * (random.nextFloat() - 0.5f));
     return audio;
 }
 
@@ -156,8 +157,8 @@ protected:
 
     /** Like a host: prepare, then settings from the host (LV2 hosts deliver them with the next
         run call), then the blocks. */
-    static void render (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& audio, double sampleRate, int blockSize,
-                        const Settings& settings = {}, const std::function<void (int)>& beforeBlock = {})
+    static void render (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& audio, double sampleRate, int blockSize, const Settings& settings = {},
+                        const std::function<void (int)>& beforeBlock = {})
     {
         instance.prepareToPlay (sampleRate, blockSize);
         apply (instance, settings);
@@ -255,14 +256,15 @@ TEST_P (JuceHosted, HostParameterChangesLandAtTheNextBlock)
     auto instance = create();
     ASSERT_NE (instance, nullptr);
     auto audio = input;
-    render (*instance, audio, 48000.0, 512, {}, [&] (int start)
-    {
-        if (start >= 9600 && start < 9600 + 512)
-        {
-            parameter (*instance, "depth")->setValue (1.0f);
-            parameter (*instance, "tremoloType")->setValue (1.0f);
-        }
-    });
+    render (*instance, audio, 48000.0, 512, {},
+            [&] (int start)
+            {
+                if (start >= 9600 && start < 9600 + 512)
+                {
+                    parameter (*instance, "depth")->setValue (1.0f);
+                    parameter (*instance, "tremoloType")->setValue (1.0f);
+                }
+            });
     EXPECT_LT (maxDifference (audio, expected), 1.0e-6f);
 }
 
@@ -454,7 +456,9 @@ TEST (Vst2Hosted, IdentityLayoutsAudioAndChunks)
         EXPECT_NEAR (effect.getParameter (&effect, i), defaults[i], 1.0e-6f);
     }
 
-    const std::pair<const char*, std::intptr_t> canDo[] = { { "receiveVstTimeInfo", 1 }, { "bypass", 1 }, { "receiveVstMidiEvent", -1 }, { "sendVstEvents", -1 } };
+    const std::pair<const char*, std::intptr_t> canDo[] = {
+        { "receiveVstTimeInfo", 1 }, { "bypass", 1 }, { "receiveVstMidiEvent", -1 }, { "sendVstEvents", -1 }
+    };
     for (const auto& [query, answer] : canDo)
         EXPECT_EQ (host.dispatch (effCanDo, 0, 0, const_cast<char*> (query)), answer) << query;
 

@@ -65,15 +65,9 @@ juce::String Vst2Host::dispatchForString (int opcode, int index)
     return juce::String::fromUTF8 (text);
 }
 
-int Vst2Host::getNumParameters() const noexcept
-{
-    return effect->numParams;
-}
+int Vst2Host::getNumParameters() const noexcept { return effect->numParams; }
 
-void Vst2Host::setParameter (int index, float value)
-{
-    effect->setParameter (effect, index, value);
-}
+void Vst2Host::setParameter (int index, float value) { effect->setParameter (effect, index, value); }
 
 void Vst2Host::prepare (double sampleRate, int blockSize)
 {

@@ -2,12 +2,12 @@
 #include "PanelTestSupport.h"
 
 #include "engine/ParameterTable.h"
+#include "engine/PresetLibrary.h"
+#include "gui/EditorLayout.h"
 #include "presets/DravonAlertComponent.h"
 #include "presets/DravonNewFolderComponent.h"
 #include "presets/DravonOverwriteComponent.h"
 #include "presets/DravonPresetMenu.h"
-#include "engine/PresetLibrary.h"
-#include "gui/EditorLayout.h"
 
 #include "BinaryData.h"
 
@@ -109,15 +109,15 @@ TEST_P (AlertIcons, ShowsTheIconOfItsKindInTheMiddleOfThePanel)
     EXPECT_GT (matching, 80) << "too few pixels of the icon's colour where the icon belongs";
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Kinds, AlertIcons,
-    testing::Values (IconCase { DravonAlertComponent::warningIcon, "Warning",
-                                [] (juce::Colour c) { return c.getRed() > 180 && c.getGreen() > 140 && c.getBlue() < 120; } },
-                     IconCase { DravonAlertComponent::successIcon, "Success",
-                                [] (juce::Colour c) { return c.getGreen() > 150 && c.getGreen() > c.getRed() + 20 && c.getBlue() < c.getGreen(); } },
-                     IconCase { DravonAlertComponent::errorIcon, "Error",
-                                [] (juce::Colour c) { return c.getRed() > 150 && c.getGreen() < 100 && c.getBlue() < 100; } }),
-    iconName);
+INSTANTIATE_TEST_SUITE_P (Kinds, AlertIcons,
+                          testing::Values (IconCase { DravonAlertComponent::warningIcon, "Warning",
+                                                      [] (juce::Colour c) { return c.getRed() > 180 && c.getGreen() > 140 && c.getBlue() < 120; } },
+                                           IconCase { DravonAlertComponent::successIcon, "Success",
+                                                      [] (juce::Colour c)
+                                                      { return c.getGreen() > 150 && c.getGreen() > c.getRed() + 20 && c.getBlue() < c.getGreen(); } },
+                                           IconCase { DravonAlertComponent::errorIcon, "Error",
+                                                      [] (juce::Colour c) { return c.getRed() > 150 && c.getGreen() < 100 && c.getBlue() < 100; } }),
+                          iconName);
 
 TEST (AlertPanel, BorrowsTheParentsModalStateOnlyWhenAskedAndGivesItBack)
 {
@@ -316,8 +316,8 @@ protected:
     void SetUp() override
     {
         ScratchHome::SetUp();
-        browser = std::make_unique<juce::FileBrowserComponent> (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
-                                                                 root, nullptr, nullptr);
+        browser = std::make_unique<juce::FileBrowserComponent> (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles, root,
+                                                                nullptr, nullptr);
         host.addAndMakeVisible (*browser);
         browser->setBounds (12, 59, 300, 275);
         panel = std::make_unique<DravonNewFolderComponent> ("newFolderComponent_", browser.get(), "Please enter the name of the new folder:");
@@ -357,8 +357,7 @@ struct NameCase
     const char* created; // nullptr: nothing is created and the panel stays open
 };
 
-class NewFolderNames : public NewFolderPanel,
-                       public testing::WithParamInterface<NameCase>
+class NewFolderNames : public NewFolderPanel, public testing::WithParamInterface<NameCase>
 {
 };
 } // namespace
@@ -387,13 +386,9 @@ TEST_P (NewFolderNames, OkCreatesTheLegalNameOrNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (Typed, NewFolderNames,
-                          testing::Values (NameCase { "Slow", "Slow" },
-                                           NameCase { "a:b", "ab" },
-                                           NameCase { "  Swells  ", "Swells" },
-                                           NameCase { "??", nullptr },
-                                           NameCase { "   ", nullptr }),
-                          [] (const testing::TestParamInfo<NameCase>& info)
-                          { return "Case" + std::to_string (info.index); });
+                          testing::Values (NameCase { "Slow", "Slow" }, NameCase { "a:b", "ab" }, NameCase { "  Swells  ", "Swells" },
+                                           NameCase { "??", nullptr }, NameCase { "   ", nullptr }),
+                          [] (const testing::TestParamInfo<NameCase>& info) { return "Case" + std::to_string (info.index); });
 
 TEST_F (NewFolderPanel, ATakenNameIsReportedAndTheUserGetsBackToTheName)
 {

@@ -63,7 +63,9 @@ juce::String outcomeOf (const vantiro::presets::FileDescriptor& fd)
     if (! fd.isOpen())
         return "errno " + juce::String (fd.error());
 
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat (fd.get(), &info) != 0)
         return "unknown";
 
@@ -73,7 +75,7 @@ juce::String outcomeOf (const vantiro::presets::FileDescriptor& fd)
         case S_IFDIR: return "folder";
         case S_IFIFO: return "fifo";
         case S_IFLNK: return "link";
-        default:      return "other";
+        default: return "other";
     }
 }
 

@@ -52,9 +52,21 @@ inline juce::MouseEvent mouseEventFor (juce::Component& component, int clicks = 
 {
     const auto centre = component.getLocalBounds().getCentre().toFloat();
     const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), centre,
-             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, centre, now, clicks, false };
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             centre,
+             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+             1.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             &component,
+             &component,
+             now,
+             centre,
+             now,
+             clicks,
+             false };
 }
 
 /** A left click in the middle of the component; false when the click could not reach it. */

@@ -3,12 +3,12 @@
 #include "PanelTestSupport.h"
 
 #include "engine/ParameterTable.h"
-#include "presets/DravonAlertComponent.h"
-#include "presets/DravonPresetBrowser.h"
-#include "presets/DravonPresetMenu.h"
 #include "engine/PresetLibrary.h"
 #include "gui/EditorLayout.h"
 #include "gui/EmbeddedImages.h"
+#include "presets/DravonAlertComponent.h"
+#include "presets/DravonPresetBrowser.h"
+#include "presets/DravonPresetMenu.h"
 
 #include <unistd.h>
 
@@ -251,8 +251,7 @@ struct Place
     bool newFolderEnabled;
 };
 
-class SaveBrowserPlaces : public SaveBrowser,
-                          public testing::WithParamInterface<Place>
+class SaveBrowserPlaces : public SaveBrowser, public testing::WithParamInterface<Place>
 {
 };
 
@@ -300,27 +299,22 @@ TEST_P (SaveBrowserPlaces, SaveAndNewFolderAreEnabledOnlyInsideThePresetFolder)
 
         if (browser->getNewFolderComponent()->isVisible())
         {
-            EXPECT_TRUE (vantiro::presets::isInside (root, files().getRoot().getChildFile ("New")))
-                << "a new folder could only be made inside";
+            EXPECT_TRUE (vantiro::presets::isInside (root, files().getRoot().getChildFile ("New"))) << "a new folder could only be made inside";
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Folders, SaveBrowserPlaces,
-    testing::Values (Place { "PresetFolderNoName", &same, "", false, true },
-                     Place { "PresetFolderBlankName", &same, "   ", false, true },
-                     Place { "PresetFolderNamed", &same, "Deep", true, true },
-                     Place { "SubFolderNamed", &sub, "Deep", true, true },
-                     Place { "ParentNoName", &parent, "", false, false },
-                     Place { "ParentNamed", &parent, "Deep", false, false },
-                     Place { "ParentNamingAPathInside", &parent, "VantiroQM5217/Deep", true, false },
-                     Place { "NameClimbingOut", &same, "../Deep", false, false },
-                     Place { "SiblingWithDigit", &siblingWithDigit, "Deep", false, false },
-                     Place { "SiblingWithLetter", &siblingWithLetter, "Deep", false, false },
-                     Place { "SiblingInOtherCase", &otherCase, "Deep", false, false },
-                     Place { "LinkLeadingOut", &linkOut, "Deep", false, false }),
-    [] (const testing::TestParamInfo<Place>& info) { return std::string (info.param.description); });
+INSTANTIATE_TEST_SUITE_P (Folders, SaveBrowserPlaces,
+                          testing::Values (Place { "PresetFolderNoName", &same, "", false, true }, Place { "PresetFolderBlankName", &same, "   ", false, true },
+                                           Place { "PresetFolderNamed", &same, "Deep", true, true }, Place { "SubFolderNamed", &sub, "Deep", true, true },
+                                           Place { "ParentNoName", &parent, "", false, false }, Place { "ParentNamed", &parent, "Deep", false, false },
+                                           Place { "ParentNamingAPathInside", &parent, "VantiroQM5217/Deep", true, false },
+                                           Place { "NameClimbingOut", &same, "../Deep", false, false },
+                                           Place { "SiblingWithDigit", &siblingWithDigit, "Deep", false, false },
+                                           Place { "SiblingWithLetter", &siblingWithLetter, "Deep", false, false },
+                                           Place { "SiblingInOtherCase", &otherCase, "Deep", false, false },
+                                           Place { "LinkLeadingOut", &linkOut, "Deep", false, false }),
+                          [] (const testing::TestParamInfo<Place>& info) { return std::string (info.param.description); });
 
 TEST_F (SaveBrowser, NavigatingOutDisablesTheKeysAtOnce)
 {
@@ -494,16 +488,13 @@ TEST_F (SaveBrowser, Screenshots)
 {
     preset ("Classic Amp/Combo Throb.dqmp");
     preset ("Slow Swells/Ocean Breath.dqmp");
-    for (const auto* name : { "Helicopter", "Machine Gun", "Surf Shimmer", "Vintage Amp Warble", "Wide Auto-Pan", "Gentle Flutter",
-                              "Ping-Pong Square", "Quarter Note Pump", "Sixteenth Gate", "Triplet Stutter" })
+    for (const auto* name : { "Helicopter", "Machine Gun", "Surf Shimmer", "Vintage Amp Warble", "Wide Auto-Pan", "Gentle Flutter", "Ping-Pong Square",
+                              "Quarter Note Pump", "Sixteenth Gate", "Triplet Stutter" })
         preset (juce::String (name) + ".dqmp");
 
     struct Pedal : juce::Component
     {
-        void paint (juce::Graphics& g) override
-        {
-            g.drawImageAt (vantiro::gui::embeddedImage ("pedal_background_325x454.png"), 0, 0);
-        }
+        void paint (juce::Graphics& g) override { g.drawImageAt (vantiro::gui::embeddedImage ("pedal_background_325x454.png"), 0, 0); }
     } pedal;
 
     pedal.setSize (EditorLayout::width, EditorLayout::height);

@@ -1,11 +1,11 @@
+#include "engine/PresetLibrary.h"
+#include "PanelTestSupport.h"
+#include "core/VantiroQM5217AudioProcessor.h"
+#include "engine/FileReplacer.h"
 #include "engine/ParameterTable.h"
 #include "engine/PatchDocument.h"
-#include "core/VantiroQM5217AudioProcessor.h"
-#include "PanelTestSupport.h"
-#include "presets/DravonPresetMenu.h"
-#include "engine/FileReplacer.h"
-#include "engine/PresetLibrary.h"
 #include "engine/PresetLocations.h"
+#include "presets/DravonPresetMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,9 @@ void makeLink (const juce::String& target, const juce::File& at)
 
 mode_t permissionsOf (const juce::File& file)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_mode & 0777 : 0;
 }
 
@@ -163,10 +165,11 @@ TEST_F (PresetFolder, LoadGivesResultCodesAndReportsWhatCannotBeUsed)
     };
 
     const Row table[] = {
-        { "Good.dqmp", 1, 0.9f, false },  { "Newer.dqmp", 4, 0.8f, false }, { "Other.dqmp", 2, 0.5f, true },
-        { "Broken.dqmp", 0, 0.5f, true }, { "Folder.dqmp", 0, 0.5f, true }, { "Missing.dqmp", 0, 0.5f, true },
-        { "Huge.dqmp", 0, 0.5f, true },   { "Pipe.dqmp", 0, 0.5f, true },   { "..\\Outside.dqmp", 0, 0.5f, true },
-        { "", 0, 0.5f, true },
+        { "Good.dqmp", 1, 0.9f, false },       { "Newer.dqmp", 4, 0.8f, false },
+        { "Other.dqmp", 2, 0.5f, true },       { "Broken.dqmp", 0, 0.5f, true },
+        { "Folder.dqmp", 0, 0.5f, true },      { "Missing.dqmp", 0, 0.5f, true },
+        { "Huge.dqmp", 0, 0.5f, true },        { "Pipe.dqmp", 0, 0.5f, true },
+        { "..\\Outside.dqmp", 0, 0.5f, true }, { "", 0, 0.5f, true },
     };
 
     for (const auto& row : table)
@@ -222,7 +225,7 @@ TEST_F (PresetFolder, HostileLayoutsScanFinitelyAndLoadOnlyWhatIsInside)
     {
         const char* what;
         std::function<void()> build;
-        juce::StringArray listed; // item names, sorted
+        juce::StringArray listed;                        // item names, sorted
         std::vector<std::pair<juce::String, int>> loads; // stored path, load result
     };
 

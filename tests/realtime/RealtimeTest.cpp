@@ -1,5 +1,5 @@
-#include "engine/ParameterTable.h"
 #include "core/VantiroQM5217AudioProcessor.h"
+#include "engine/ParameterTable.h"
 #include "realtime/MallocCounter.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The command-line renderer, end to end through the built program.
+#include "core/VantiroQM5217AudioProcessor.h"
 #include "engine/ParameterTable.h"
 #include "engine/PatchDocument.h"
-#include "core/VantiroQM5217AudioProcessor.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
 #include <sys/stat.h>
@@ -75,7 +75,9 @@ protected:
 
     static mode_t kindOf (const juce::File& path)
     {
-        struct stat info {};
+        struct stat info
+        {
+        };
         return ::lstat (path.getFullPathName().toRawUTF8(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
     }
 
@@ -202,7 +204,8 @@ TEST_F (RenderTool, DepthZeroLeavesOnlyTheHighPasses)
 {
     // Without depth the LFO has no say: any rate and type give the same output.
     ASSERT_EQ (run ({ "--set", "depth=0", input.getFullPathName(), file ("slow.wav").getFullPathName() }).exitCode, 0);
-    ASSERT_EQ (run ({ "--set", "depth=0", "--set", "rate=1", "--set", "tremoloType=0.5", input.getFullPathName(), file ("fast.wav").getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (
+        run ({ "--set", "depth=0", "--set", "rate=1", "--set", "tremoloType=0.5", input.getFullPathName(), file ("fast.wav").getFullPathName() }).exitCode, 0);
     ASSERT_EQ (run ({ input.getFullPathName(), file ("default.wav").getFullPathName() }).exitCode, 0);
 
     const auto slow = read (file ("slow.wav"));
@@ -237,7 +240,10 @@ TEST_F (RenderTool, PresetStateAndSetGiveTheSameSound)
     bySet.addArray ({ input.getFullPathName(), file ("set.wav").getFullPathName() });
     ASSERT_EQ (run (bySet).exitCode, 0);
     ASSERT_EQ (run ({ "--preset", file ("p.dqmp").getFullPathName(), input.getFullPathName(), file ("preset.wav").getFullPathName() }).exitCode, 0);
-    ASSERT_EQ (run ({ "--state", file ("s.xml").getFullPathName(), "--program", "4", "--channel", "B", input.getFullPathName(), file ("state.wav").getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (
+        run ({ "--state", file ("s.xml").getFullPathName(), "--program", "4", "--channel", "B", input.getFullPathName(), file ("state.wav").getFullPathName() })
+            .exitCode,
+        0);
 
     const auto expected = read (file ("set.wav"));
     EXPECT_EQ (maxDifference (expected, read (file ("preset.wav"))), 0.0f);
@@ -371,7 +377,10 @@ TEST_F (RenderTool, MistakesExitWithTwoAndWriteNothing)
         { "value with trailing letters", { "--set", "depth=0.5x", input.getFullPathName(), out.getFullPathName() }, "not a number", out },
         { "value nan", { "--set", "depth=nan", input.getFullPathName(), out.getFullPathName() }, "not a number", out },
         { "empty value", { "--set", "depth=", input.getFullPathName(), out.getFullPathName() }, "not a number", out },
-        { "automation value with garbage", { "--automation", file ("garbage.csv").getFullPathName(), input.getFullPathName(), out.getFullPathName() }, "line 1", out },
+        { "automation value with garbage",
+          { "--automation", file ("garbage.csv").getFullPathName(), input.getFullPathName(), out.getFullPathName() },
+          "line 1",
+          out },
         { "automation time nan", { "--automation", file ("nan.csv").getFullPathName(), input.getFullPathName(), out.getFullPathName() }, "line 1", out },
         { "state from /dev/zero", { "--state", "/dev/zero", input.getFullPathName(), out.getFullPathName() }, "larger than 1 MiB", out },
         { "automation from /dev/zero", { "--automation", "/dev/zero", input.getFullPathName(), out.getFullPathName() }, "larger than 1 MiB", out },
@@ -379,10 +388,22 @@ TEST_F (RenderTool, MistakesExitWithTwoAndWriteNothing)
         { "header promising gigabytes", { liar.getFullPathName(), out.getFullPathName() }, "more than the file holds", out },
         { "data a sample short", { cut.getFullPathName(), out.getFullPathName() }, "more than the file holds", out },
         { "AIFF data a sample short", { cutAiff.getFullPathName(), out.getFullPathName() }, "more than the file holds", out },
-        { "output is input through a folder link", { input.getFullPathName(), file ("folder-link").getChildFile ("input.wav").getFullPathName() }, "same file", input },
-        { "state written over the input", { "--write-state", input.getFullPathName(), input.getFullPathName(), out.getFullPathName() }, "same file as INPUT", input },
-        { "preset written over the state read", { "--state", file ("other.dqmp").getFullPathName(), "--write-preset", file ("other.dqmp").getFullPathName(), "--no-audio" }, "same file as the state", file ("other.dqmp") },
-        { "documents of a failed render", { "--write-state", state.getFullPathName(), file ("notes.txt").getFullPathName(), out.getFullPathName() }, "unknown audio format", state },
+        { "output is input through a folder link",
+          { input.getFullPathName(), file ("folder-link").getChildFile ("input.wav").getFullPathName() },
+          "same file",
+          input },
+        { "state written over the input",
+          { "--write-state", input.getFullPathName(), input.getFullPathName(), out.getFullPathName() },
+          "same file as INPUT",
+          input },
+        { "preset written over the state read",
+          { "--state", file ("other.dqmp").getFullPathName(), "--write-preset", file ("other.dqmp").getFullPathName(), "--no-audio" },
+          "same file as the state",
+          file ("other.dqmp") },
+        { "documents of a failed render",
+          { "--write-state", state.getFullPathName(), file ("notes.txt").getFullPathName(), out.getFullPathName() },
+          "unknown audio format",
+          state },
         { "output is a folder", { input.getFullPathName(), folder.getFullPathName() }, "is a folder", out },
     };
 
@@ -462,7 +483,9 @@ TEST_F (RenderTool, ALinkedOutputReplacesItsTargetAndStaysALink)
     EXPECT_EQ (read (target).getNumSamples(), 3 * 48000);
     EXPECT_EQ (read (file ("sub").getChildFile ("new.wav")).getNumSamples(), 3 * 48000);
 
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
 }

@@ -39,10 +39,8 @@ juce::Image downsample (const juce::Image& big, int width, int height)
             }
 
             auto* q = reinterpret_cast<juce::PixelARGB*> (dst.getPixelPointer (x, y));
-            q->setARGB (static_cast<juce::uint8> ((a + count / 2) / count),
-                        static_cast<juce::uint8> ((r + count / 2) / count),
-                        static_cast<juce::uint8> ((gr + count / 2) / count),
-                        static_cast<juce::uint8> ((b + count / 2) / count));
+            q->setARGB (static_cast<juce::uint8> ((a + count / 2) / count), static_cast<juce::uint8> ((r + count / 2) / count),
+                        static_cast<juce::uint8> ((gr + count / 2) / count), static_cast<juce::uint8> ((b + count / 2) / count));
         }
     }
 
@@ -62,8 +60,7 @@ juce::Typeface::Ptr loadTypeface (const juce::File& file)
 
 juce::Image render (int width, int height, const Painter& painter)
 {
-    juce::Image big (juce::Image::ARGB, width * oversampling, height * oversampling, true,
-                     juce::SoftwareImageType());
+    juce::Image big (juce::Image::ARGB, width * oversampling, height * oversampling, true, juce::SoftwareImageType());
     {
         juce::Graphics g (big);
         g.addTransform (juce::AffineTransform::scale (static_cast<float> (oversampling)));
@@ -77,8 +74,7 @@ juce::Image strip (const std::vector<juce::Image>& frames)
     jassert (! frames.empty());
     const auto w = frames.front().getWidth();
     const auto h = frames.front().getHeight();
-    juce::Image result (juce::Image::ARGB, w, h * static_cast<int> (frames.size()), true,
-                        juce::SoftwareImageType());
+    juce::Image result (juce::Image::ARGB, w, h * static_cast<int> (frames.size()), true, juce::SoftwareImageType());
     int index = 0;
 
     for (const auto& frame : frames)
@@ -88,8 +84,7 @@ juce::Image strip (const std::vector<juce::Image>& frames)
         const juce::Image::BitmapData dst (result, juce::Image::BitmapData::writeOnly);
 
         for (int y = 0; y < h; ++y)
-            std::memcpy (dst.getLinePointer (index * h + y), src.getLinePointer (y),
-                         static_cast<size_t> (w * src.pixelStride));
+            std::memcpy (dst.getLinePointer (index * h + y), src.getLinePointer (y), static_cast<size_t> (w * src.pixelStride));
 
         ++index;
     }
@@ -119,21 +114,14 @@ bool loadFonts (const juce::File& folder)
 
 const Fonts& fonts() { return loadedFonts; }
 
-juce::Font sans (float height)
-{
-    return juce::Font (loadedFonts.sans).withHeight (height);
-}
+juce::Font sans (float height) { return juce::Font (loadedFonts.sans).withHeight (height); }
 
 juce::Font sansBold (float height, float kerning, float horizontalScale)
 {
-    return juce::Font (loadedFonts.sansBold).withHeight (height)
-        .withExtraKerningFactor (kerning).withHorizontalScale (horizontalScale);
+    return juce::Font (loadedFonts.sansBold).withHeight (height).withExtraKerningFactor (kerning).withHorizontalScale (horizontalScale);
 }
 
-juce::Font serifBold (float height, float kerning)
-{
-    return juce::Font (loadedFonts.serifBold).withHeight (height).withExtraKerningFactor (kerning);
-}
+juce::Font serifBold (float height, float kerning) { return juce::Font (loadedFonts.serifBold).withHeight (height).withExtraKerningFactor (kerning); }
 
 juce::Font fitted (juce::Font font, const juce::String& text, float width)
 {
@@ -145,8 +133,8 @@ juce::Font fitted (juce::Font font, const juce::String& text, float width)
     return font;
 }
 
-void printText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
-                const juce::Font& font, juce::Justification justification, juce::Colour ink)
+void printText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, const juce::Font& font, juce::Justification justification,
+                juce::Colour ink)
 {
     g.setFont (font);
     g.setColour (Palette::inkShadow);
@@ -160,8 +148,7 @@ void drawLed (juce::Graphics& g, juce::Point<float> c, float r, bool lit, bool w
     if (withBezel)
     {
         const auto br = r + 2.2f;
-        g.setGradientFill (juce::ColourGradient (Palette::chromeLight, c.x - br, c.y - br,
-                                                 Palette::chromeDark, c.x + br, c.y + br, false));
+        g.setGradientFill (juce::ColourGradient (Palette::chromeLight, c.x - br, c.y - br, Palette::chromeDark, c.x + br, c.y + br, false));
         g.fillEllipse (c.x - br, c.y - br, br * 2.0f, br * 2.0f);
         g.setColour (juce::Colours::black.withAlpha (0.8f));
         g.fillEllipse (c.x - r - 0.6f, c.y - r - 0.6f, (r + 0.6f) * 2.0f, (r + 0.6f) * 2.0f);
@@ -171,20 +158,17 @@ void drawLed (juce::Graphics& g, juce::Point<float> c, float r, bool lit, bool w
     {
         // The glow spills over the bezel and the paint around it.
         const auto gr = r * 3.2f;
-        juce::ColourGradient glow (Palette::ledGlow.withAlpha (0.55f), c.x, c.y,
-                                   Palette::ledGlow.withAlpha (0.0f), c.x + gr, c.y, true);
+        juce::ColourGradient glow (Palette::ledGlow.withAlpha (0.55f), c.x, c.y, Palette::ledGlow.withAlpha (0.0f), c.x + gr, c.y, true);
         g.setGradientFill (glow);
         g.fillEllipse (c.x - gr, c.y - gr, gr * 2.0f, gr * 2.0f);
 
-        juce::ColourGradient lens (juce::Colour (0xfffff2c0), c.x - r * 0.2f, c.y - r * 0.25f,
-                                   Palette::ledOn, c.x + r, c.y + r, true);
+        juce::ColourGradient lens (juce::Colour (0xfffff2c0), c.x - r * 0.2f, c.y - r * 0.25f, Palette::ledOn, c.x + r, c.y + r, true);
         lens.addColour (0.45, Palette::ledOn.brighter (0.3f));
         g.setGradientFill (lens);
     }
     else
     {
-        juce::ColourGradient lens (Palette::ledOff.brighter (0.6f), c.x - r * 0.3f, c.y - r * 0.4f,
-                                   Palette::ledOff.darker (0.6f), c.x + r, c.y + r, true);
+        juce::ColourGradient lens (Palette::ledOff.brighter (0.6f), c.x - r * 0.3f, c.y - r * 0.4f, Palette::ledOff.darker (0.6f), c.x + r, c.y + r, true);
         g.setGradientFill (lens);
     }
 
@@ -198,9 +182,14 @@ void drawLed (juce::Graphics& g, juce::Point<float> c, float r, bool lit, bool w
 void drawScrew (juce::Graphics& g, juce::Point<float> c, float r, float slotAngle)
 {
     juce::DropShadow (juce::Colours::black.withAlpha (0.6f), 3, { 1, 1 })
-        .drawForPath (g, [&] { juce::Path p; p.addEllipse (c.x - r, c.y - r, r * 2.0f, r * 2.0f); return p; }());
-    g.setGradientFill (juce::ColourGradient (Palette::chromeLight, c.x - r, c.y - r,
-                                             Palette::chromeDark, c.x + r, c.y + r, false));
+        .drawForPath (g,
+                      [&]
+                      {
+                          juce::Path p;
+                          p.addEllipse (c.x - r, c.y - r, r * 2.0f, r * 2.0f);
+                          return p;
+                      }());
+    g.setGradientFill (juce::ColourGradient (Palette::chromeLight, c.x - r, c.y - r, Palette::chromeDark, c.x + r, c.y + r, false));
     g.fillEllipse (c.x - r, c.y - r, r * 2.0f, r * 2.0f);
     g.setColour (Palette::chromeDark.withAlpha (0.8f));
     g.drawEllipse (c.x - r, c.y - r, r * 2.0f, r * 2.0f, 0.5f);

@@ -39,8 +39,7 @@ juce::Font sansBold (float height, float kerning = 0.0f, float horizontalScale =
 juce::Font serifBold (float height, float kerning = 0.0f);
 
 /** Silk-screened text: ink with a faint shadow so it reads on the glossy enamel. */
-void printText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
-                const juce::Font& font, juce::Justification justification,
+void printText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, const juce::Font& font, juce::Justification justification,
                 juce::Colour ink);
 
 /** The font shrunk horizontally (down to 70 %) until the text fits the width. */

@@ -103,9 +103,9 @@ juce::Image strips (const Lookup& image)
         drawFrame (g, foot, 4, i, { 8 + i * 96, 260, 90, 99 });
 
     int px = 400, py = 260;
-    for (const auto* name : { "plate_file_58x26_2frames.png", "plate_arrow_left_29x26_2frames.png", "plate_arrow_right_29x26_2frames.png",
-                              "switch_ab_62x23_2frames.png", "plate_copy_a_to_b_75x25_2frames.png", "plate_copy_b_to_a_75x25_2frames.png",
-                              "plate_stereo_54x22_2frames.png", "plate_sync_54x22_2frames.png" })
+    for (const auto* name :
+         { "plate_file_58x26_2frames.png", "plate_arrow_left_29x26_2frames.png", "plate_arrow_right_29x26_2frames.png", "switch_ab_62x23_2frames.png",
+           "plate_copy_a_to_b_75x25_2frames.png", "plate_copy_b_to_a_75x25_2frames.png", "plate_stereo_54x22_2frames.png", "plate_sync_54x22_2frames.png" })
     {
         const auto strip = image (name);
         g.drawImageAt (strip, px, py);

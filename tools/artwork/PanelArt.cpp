@@ -57,8 +57,7 @@ void drawAbout (Graphics& g)
     paint.addColour (0.5, Palette::enamelMid);
     g.setGradientFill (paint);
     g.fillRect (band);
-    g.setGradientFill (ColourGradient (juce::Colours::white.withAlpha (0.16f), 80.0f, 10.0f,
-                                       juce::Colours::white.withAlpha (0.0f), 300.0f, 98.0f, true));
+    g.setGradientFill (ColourGradient (juce::Colours::white.withAlpha (0.16f), 80.0f, 10.0f, juce::Colours::white.withAlpha (0.0f), 300.0f, 98.0f, true));
     g.fillRect (band);
     rule (g, 98.0f, 0.0f, w);
 
@@ -70,8 +69,7 @@ void drawAbout (Graphics& g)
     const auto version = EditorLayout::versionLabel.toFloat();
     g.setFont (Canvas::sans (15.0f));
     g.setColour (Palette::panelText.withAlpha (0.7f));
-    g.drawText ("Version", Rectangle<float> (40.0f, version.getY(), version.getX() - 46.0f, version.getHeight()),
-                juce::Justification::bottomRight, false);
+    g.drawText ("Version", Rectangle<float> (40.0f, version.getY(), version.getX() - 46.0f, version.getHeight()), juce::Justification::bottomRight, false);
 
     auto y = 146.0f;
     const auto heading = [&] (const juce::String& text)
@@ -120,25 +118,27 @@ void drawAbout (Graphics& g)
 
 juce::Image browserBackground()
 {
-    return Canvas::render (panelWidth, panelHeight, [] (Graphics& g)
-    {
-        fillPanel (g, { 0.0f, 0.0f, static_cast<float> (panelWidth), static_cast<float> (panelHeight) });
-        rule (g, 50.0f, 12.0f, 313.0f);
+    return Canvas::render (panelWidth, panelHeight,
+                           [] (Graphics& g)
+                           {
+                               fillPanel (g, { 0.0f, 0.0f, static_cast<float> (panelWidth), static_cast<float> (panelHeight) });
+                               rule (g, 50.0f, 12.0f, 313.0f);
 
-        // A soft well behind the file list.
-        g.setColour (juce::Colours::black.withAlpha (0.25f));
-        g.fillRoundedRectangle (10.0f, 57.0f, 304.0f, 279.0f, 4.0f);
-    });
+                               // A soft well behind the file list.
+                               g.setColour (juce::Colours::black.withAlpha (0.25f));
+                               g.fillRoundedRectangle (10.0f, 57.0f, 304.0f, 279.0f, 4.0f);
+                           });
 }
 
 juce::Image caption (const juce::String& text)
 {
-    return Canvas::render (panelWidth, panelHeight, [text] (Graphics& g)
-    {
-        g.setFont (Canvas::sansBold (20.0f, 0.25f));
-        g.setColour (Palette::panelText);
-        g.drawText (text, Rectangle<float> (0.0f, 14.0f, static_cast<float> (panelWidth), 26.0f), juce::Justification::centred, false);
-    });
+    return Canvas::render (panelWidth, panelHeight,
+                           [text] (Graphics& g)
+                           {
+                               g.setFont (Canvas::sansBold (20.0f, 0.25f));
+                               g.setColour (Palette::panelText);
+                               g.drawText (text, Rectangle<float> (0.0f, 14.0f, static_cast<float> (panelWidth), 26.0f), juce::Justification::centred, false);
+                           });
 }
 
 juce::Image dialogButtonStrip (const juce::String& text)
@@ -147,98 +147,108 @@ juce::Image dialogButtonStrip (const juce::String& text)
     std::vector<juce::Image> frames;
 
     for (int pressed = 0; pressed < 2; ++pressed)
-        frames.push_back (Canvas::render (w, h, [&] (Graphics& g)
-        {
-            const auto body = Rectangle<float> (3.0f, 4.0f, w - 6.0f, h - 9.0f).translated (0.0f, pressed == 1 ? 1.0f : 0.0f);
+        frames.push_back (Canvas::render (w, h,
+                                          [&] (Graphics& g)
+                                          {
+                                              const auto body = Rectangle<float> (3.0f, 4.0f, w - 6.0f, h - 9.0f).translated (0.0f, pressed == 1 ? 1.0f : 0.0f);
 
-            if (pressed == 0)
-                juce::DropShadow (Colour (0xc0000000), 4, { 0, 2 }).drawForPath (g, [&] { juce::Path p; p.addRoundedRectangle (body, 6.0f); return p; }());
+                                              if (pressed == 0)
+                                                  juce::DropShadow (Colour (0xc0000000), 4, { 0, 2 })
+                                                      .drawForPath (g,
+                                                                    [&]
+                                                                    {
+                                                                        juce::Path p;
+                                                                        p.addRoundedRectangle (body, 6.0f);
+                                                                        return p;
+                                                                    }());
 
-            g.setGradientFill (ColourGradient (pressed == 1 ? Palette::buttonDark : Palette::buttonLight, 0.0f, body.getY(),
-                                               pressed == 1 ? Palette::buttonLight.darker (0.2f) : Palette::buttonDark, 0.0f, body.getBottom(), false));
-            g.fillRoundedRectangle (body, 6.0f);
-            g.setColour (juce::Colours::white.withAlpha (pressed == 1 ? 0.08f : 0.3f));
-            g.drawLine (body.getX() + 6.0f, body.getY() + 0.8f, body.getRight() - 6.0f, body.getY() + 0.8f, 1.0f);
-            g.setColour (juce::Colours::black);
-            g.drawRoundedRectangle (body, 6.0f, 1.0f);
+                                              g.setGradientFill (ColourGradient (pressed == 1 ? Palette::buttonDark : Palette::buttonLight, 0.0f, body.getY(),
+                                                                                 pressed == 1 ? Palette::buttonLight.darker (0.2f) : Palette::buttonDark, 0.0f,
+                                                                                 body.getBottom(), false));
+                                              g.fillRoundedRectangle (body, 6.0f);
+                                              g.setColour (juce::Colours::white.withAlpha (pressed == 1 ? 0.08f : 0.3f));
+                                              g.drawLine (body.getX() + 6.0f, body.getY() + 0.8f, body.getRight() - 6.0f, body.getY() + 0.8f, 1.0f);
+                                              g.setColour (juce::Colours::black);
+                                              g.drawRoundedRectangle (body, 6.0f, 1.0f);
 
-            g.setFont (Canvas::sansBold (15.0f, 0.12f));
-            g.setColour (juce::Colours::black.withAlpha (0.6f));
-            g.drawText (text, body.translated (0.0f, -0.8f), juce::Justification::centred, false);
-            g.setColour (Palette::ink.withAlpha (pressed == 1 ? 0.85f : 1.0f));
-            g.drawText (text, body, juce::Justification::centred, false);
-        }));
+                                              g.setFont (Canvas::sansBold (15.0f, 0.12f));
+                                              g.setColour (juce::Colours::black.withAlpha (0.6f));
+                                              g.drawText (text, body.translated (0.0f, -0.8f), juce::Justification::centred, false);
+                                              g.setColour (Palette::ink.withAlpha (pressed == 1 ? 0.85f : 1.0f));
+                                              g.drawText (text, body, juce::Justification::centred, false);
+                                          }));
 
     return Canvas::strip (frames);
 }
 
 juce::Image alertBackground()
 {
-    return Canvas::render (panelWidth, panelHeight, [] (Graphics& g)
-    {
-        const Rectangle<float> area (0.0f, 84.0f, static_cast<float> (panelWidth), 294.0f);
-        fillPanel (g, area);
-        rule (g, area.getY(), 0.0f, area.getRight());
-        rule (g, area.getBottom() - 2.0f, 0.0f, area.getRight());
-    });
+    return Canvas::render (panelWidth, panelHeight,
+                           [] (Graphics& g)
+                           {
+                               const Rectangle<float> area (0.0f, 84.0f, static_cast<float> (panelWidth), 294.0f);
+                               fillPanel (g, area);
+                               rule (g, area.getY(), 0.0f, area.getRight());
+                               rule (g, area.getBottom() - 2.0f, 0.0f, area.getRight());
+                           });
 }
 
 juce::Image icon (Icon kind)
 {
-    return Canvas::render (panelWidth, panelHeight, [kind] (Graphics& g)
-    {
-        if (kind == Icon::warning)
+    return Canvas::render (
+        panelWidth, panelHeight,
+        [kind] (Graphics& g)
         {
-            const auto r = EditorLayout::warningIcon.toFloat().reduced (0.5f);
-            juce::Path tri;
-            tri.addTriangle (r.getCentreX(), r.getY() + 1.0f, r.getRight() - 1.0f, r.getBottom() - 1.0f, r.getX() + 1.0f, r.getBottom() - 1.0f);
-            const auto rounded = tri.createPathWithRoundedCorners (3.5f);
-            g.setGradientFill (ColourGradient (Palette::warning.brighter (0.3f), 0.0f, r.getY(), Palette::warning.darker (0.3f), 0.0f, r.getBottom(), false));
-            g.fillPath (rounded);
-            g.setColour (Palette::warning.darker (0.7f));
-            g.strokePath (rounded, juce::PathStrokeType (1.0f));
+            if (kind == Icon::warning)
+            {
+                const auto r = EditorLayout::warningIcon.toFloat().reduced (0.5f);
+                juce::Path tri;
+                tri.addTriangle (r.getCentreX(), r.getY() + 1.0f, r.getRight() - 1.0f, r.getBottom() - 1.0f, r.getX() + 1.0f, r.getBottom() - 1.0f);
+                const auto rounded = tri.createPathWithRoundedCorners (3.5f);
+                g.setGradientFill (
+                    ColourGradient (Palette::warning.brighter (0.3f), 0.0f, r.getY(), Palette::warning.darker (0.3f), 0.0f, r.getBottom(), false));
+                g.fillPath (rounded);
+                g.setColour (Palette::warning.darker (0.7f));
+                g.strokePath (rounded, juce::PathStrokeType (1.0f));
 
-            g.setColour (juce::Colour (0xff1a1206));
-            const auto cx = r.getCentreX();
-            juce::Path bar;
-            bar.addRoundedRectangle (cx - 2.2f, r.getY() + 12.0f, 4.4f, 15.0f, 2.0f);
-            g.fillPath (bar);
-            g.fillEllipse (cx - 2.6f, r.getBottom() - 9.0f, 5.2f, 5.2f);
-            return;
-        }
+                g.setColour (juce::Colour (0xff1a1206));
+                const auto cx = r.getCentreX();
+                juce::Path bar;
+                bar.addRoundedRectangle (cx - 2.2f, r.getY() + 12.0f, 4.4f, 15.0f, 2.0f);
+                g.fillPath (bar);
+                g.fillEllipse (cx - 2.6f, r.getBottom() - 9.0f, 5.2f, 5.2f);
+                return;
+            }
 
-        const auto r = EditorLayout::roundIcon.toFloat().reduced (0.5f);
-        const auto base = kind == Icon::success ? Palette::success : Palette::error;
-        g.setGradientFill (ColourGradient (base.brighter (0.35f), r.getX(), r.getY(), base.darker (0.35f), r.getRight(), r.getBottom(), false));
-        g.fillEllipse (r);
-        g.setColour (base.darker (0.7f));
-        g.drawEllipse (r.reduced (0.5f), 1.0f);
+            const auto r = EditorLayout::roundIcon.toFloat().reduced (0.5f);
+            const auto base = kind == Icon::success ? Palette::success : Palette::error;
+            g.setGradientFill (ColourGradient (base.brighter (0.35f), r.getX(), r.getY(), base.darker (0.35f), r.getRight(), r.getBottom(), false));
+            g.fillEllipse (r);
+            g.setColour (base.darker (0.7f));
+            g.drawEllipse (r.reduced (0.5f), 1.0f);
 
-        const auto c = r.getCentre();
-        juce::Path mark;
+            const auto c = r.getCentre();
+            juce::Path mark;
 
-        if (kind == Icon::success)
-        {
-            mark.startNewSubPath (c.x - 10.0f, c.y + 0.5f);
-            mark.lineTo (c.x - 3.0f, c.y + 7.5f);
-            mark.lineTo (c.x + 10.5f, c.y - 7.5f);
-        }
-        else
-        {
-            mark.startNewSubPath (c.x - 8.0f, c.y - 8.0f);
-            mark.lineTo (c.x + 8.0f, c.y + 8.0f);
-            mark.startNewSubPath (c.x + 8.0f, c.y - 8.0f);
-            mark.lineTo (c.x - 8.0f, c.y + 8.0f);
-        }
+            if (kind == Icon::success)
+            {
+                mark.startNewSubPath (c.x - 10.0f, c.y + 0.5f);
+                mark.lineTo (c.x - 3.0f, c.y + 7.5f);
+                mark.lineTo (c.x + 10.5f, c.y - 7.5f);
+            }
+            else
+            {
+                mark.startNewSubPath (c.x - 8.0f, c.y - 8.0f);
+                mark.lineTo (c.x + 8.0f, c.y + 8.0f);
+                mark.startNewSubPath (c.x + 8.0f, c.y - 8.0f);
+                mark.lineTo (c.x - 8.0f, c.y + 8.0f);
+            }
 
-        const juce::PathStrokeType stroke (4.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-        g.setColour (kind == Icon::success ? juce::Colour (0xff10301a) : juce::Colours::white);
-        g.strokePath (mark, stroke);
-    });
+            const juce::PathStrokeType stroke (4.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+            g.setColour (kind == Icon::success ? juce::Colour (0xff10301a) : juce::Colours::white);
+            g.strokePath (mark, stroke);
+        });
 }
 
-juce::Image about()
-{
-    return Canvas::render (panelWidth, aboutHeight, drawAbout);
-}
+juce::Image about() { return Canvas::render (panelWidth, aboutHeight, drawAbout); }
 } // namespace PanelArt

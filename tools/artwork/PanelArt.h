@@ -10,7 +10,12 @@ juce::Image caption (const juce::String& text);
 juce::Image dialogButtonStrip (const juce::String& text);
 juce::Image alertBackground();
 
-enum class Icon { warning, success, error };
+enum class Icon
+{
+    warning,
+    success,
+    error
+};
 juce::Image icon (Icon kind);
 
 juce::Image about();

@@ -23,12 +23,9 @@ constexpr float pi = juce::MathConstants<float>::pi;
 constexpr float skirtRadius = 27.0f;
 constexpr float capRadius = 19.5f;
 constexpr float capTopRadius = 15.5f;
-constexpr float sweep = pi * 5.0f / 6.0f;  // ±150°: seven to five o'clock
+constexpr float sweep = pi * 5.0f / 6.0f; // ±150°: seven to five o'clock
 
-Point<float> centreOf (Rectangle<int> r)
-{
-    return r.toFloat().getCentre();
-}
+Point<float> centreOf (Rectangle<int> r) { return r.toFloat().getCentre(); }
 
 Path circle (Point<float> c, float r)
 {
@@ -50,8 +47,8 @@ Path roundedBox (Rectangle<float> r, float corner)
 void drawKnob (Graphics& g, Point<float> c, float angle)
 {
     // Skirt: lit from the upper left, so the light stays put while the knob turns.
-    g.setGradientFill (ColourGradient (Palette::knobLight, c.x - skirtRadius * 0.7f, c.y - skirtRadius * 0.8f,
-                                       Palette::knobDark, c.x + skirtRadius * 0.6f, c.y + skirtRadius, false));
+    g.setGradientFill (ColourGradient (Palette::knobLight, c.x - skirtRadius * 0.7f, c.y - skirtRadius * 0.8f, Palette::knobDark, c.x + skirtRadius * 0.6f,
+                                       c.y + skirtRadius, false));
     g.fillPath (circle (c, skirtRadius));
 
     // The skirt's slope towards its rim.
@@ -61,8 +58,7 @@ void drawKnob (Graphics& g, Point<float> c, float angle)
     g.fillPath (circle (c, skirtRadius));
 
     g.setColour (juce::Colours::white.withAlpha (0.16f));
-    g.drawEllipse (c.x - skirtRadius + 0.6f, c.y - skirtRadius + 0.6f, (skirtRadius - 0.6f) * 2.0f,
-                   (skirtRadius - 0.6f) * 2.0f, 0.7f);
+    g.drawEllipse (c.x - skirtRadius + 0.6f, c.y - skirtRadius + 0.6f, (skirtRadius - 0.6f) * 2.0f, (skirtRadius - 0.6f) * 2.0f, 0.7f);
 
     // Skirt graduations: turning with the knob, they make its motion readable.
     for (int i = 0; i < 30; ++i)
@@ -74,13 +70,11 @@ void drawKnob (Graphics& g, Point<float> c, float angle)
     }
 
     // The cap casts a soft shadow onto the skirt.
-    g.setGradientFill (ColourGradient (Colour (0x90000000), c.x + 1.5f, c.y + 2.0f,
-                                       Colour (0x00000000), c.x + 1.5f + capRadius + 3.0f, c.y + 2.0f, true));
+    g.setGradientFill (ColourGradient (Colour (0x90000000), c.x + 1.5f, c.y + 2.0f, Colour (0x00000000), c.x + 1.5f + capRadius + 3.0f, c.y + 2.0f, true));
     g.fillPath (circle (c.translated (1.5f, 2.0f), capRadius + 3.0f));
 
     // Knurled cap side.
-    g.setGradientFill (ColourGradient (Colour (0xff2d2d31), c.x - capRadius, c.y - capRadius,
-                                       Palette::knobDark, c.x + capRadius, c.y + capRadius, false));
+    g.setGradientFill (ColourGradient (Colour (0xff2d2d31), c.x - capRadius, c.y - capRadius, Palette::knobDark, c.x + capRadius, c.y + capRadius, false));
     g.fillPath (circle (c, capRadius));
 
     for (int i = 0; i < 48; ++i)
@@ -92,11 +86,11 @@ void drawKnob (Graphics& g, Point<float> c, float angle)
     }
 
     // Cap top, slightly domed, with a soft highlight.
-    g.setGradientFill (ColourGradient (Colour (0xff3c3c41), c.x - capTopRadius * 0.6f, c.y - capTopRadius * 0.7f,
-                                       Colour (0xff0b0b0c), c.x + capTopRadius * 0.7f, c.y + capTopRadius, false));
+    g.setGradientFill (ColourGradient (Colour (0xff3c3c41), c.x - capTopRadius * 0.6f, c.y - capTopRadius * 0.7f, Colour (0xff0b0b0c),
+                                       c.x + capTopRadius * 0.7f, c.y + capTopRadius, false));
     g.fillPath (circle (c, capTopRadius));
-    g.setGradientFill (ColourGradient (juce::Colours::white.withAlpha (0.28f), c.x - 5.0f, c.y - 8.0f,
-                                       juce::Colours::white.withAlpha (0.0f), c.x - 5.0f + 11.0f, c.y - 8.0f, true));
+    g.setGradientFill (ColourGradient (juce::Colours::white.withAlpha (0.28f), c.x - 5.0f, c.y - 8.0f, juce::Colours::white.withAlpha (0.0f),
+                                       c.x - 5.0f + 11.0f, c.y - 8.0f, true));
     g.fillPath (circle (c, capTopRadius));
     g.setColour (juce::Colours::black.withAlpha (0.6f));
     g.drawEllipse (c.x - capTopRadius, c.y - capTopRadius, capTopRadius * 2.0f, capTopRadius * 2.0f, 0.6f);
@@ -151,16 +145,14 @@ void drawLeverNut (Graphics& g, Point<float> c)
 {
     Path hex;
     hex.addPolygon (c, 6, nutRadius, pi / 6.0f);
-    g.setGradientFill (ColourGradient (Palette::chromeLight, c.x - nutRadius, c.y - nutRadius,
-                                       Palette::chromeDark, c.x + nutRadius, c.y + nutRadius, false));
+    g.setGradientFill (ColourGradient (Palette::chromeLight, c.x - nutRadius, c.y - nutRadius, Palette::chromeDark, c.x + nutRadius, c.y + nutRadius, false));
     g.fillPath (hex);
     g.setColour (Palette::chromeDark);
     g.strokePath (hex, juce::PathStrokeType (0.6f));
 
     // The threaded bushing inside the nut.
     const auto br = 6.0f;
-    g.setGradientFill (ColourGradient (Palette::chromeDark, c.x - br, c.y - br,
-                                       Palette::chromeLight, c.x + br, c.y + br, false));
+    g.setGradientFill (ColourGradient (Palette::chromeDark, c.x - br, c.y - br, Palette::chromeLight, c.x + br, c.y + br, false));
     g.fillPath (circle (c, br));
     g.setColour (Colour (0xff1a1a1c));
     g.fillPath (circle (c, 3.6f));
@@ -207,7 +199,7 @@ void drawLever (Graphics& g, Point<float> c, int position)
 // ---------------------------------------------------------------------------------------------
 // Footswitch
 
-Point<float> footswitchLed (Rectangle<float> frame)  { return { frame.getCentreX(), frame.getY() + 13.0f }; }
+Point<float> footswitchLed (Rectangle<float> frame) { return { frame.getCentreX(), frame.getY() + 13.0f }; }
 Point<float> footswitchCentre (Rectangle<float> frame) { return { frame.getCentreX(), frame.getY() + 61.0f }; }
 
 void drawFootswitchSeat (Graphics& g, Rectangle<float> frame)
@@ -216,8 +208,7 @@ void drawFootswitchSeat (Graphics& g, Rectangle<float> frame)
 
     // A chrome washer ring under the switch nut.
     juce::DropShadow (Colour (0xa0000000), 6, { 2, 3 }).drawForPath (g, circle (c, 33.0f));
-    g.setGradientFill (ColourGradient (Palette::chromeLight, c.x - 33.0f, c.y - 33.0f,
-                                       Palette::chromeDark, c.x + 33.0f, c.y + 33.0f, false));
+    g.setGradientFill (ColourGradient (Palette::chromeLight, c.x - 33.0f, c.y - 33.0f, Palette::chromeDark, c.x + 33.0f, c.y + 33.0f, false));
     g.fillPath (circle (c, 33.0f));
     g.setColour (juce::Colours::black.withAlpha (0.35f));
     g.drawEllipse (c.x - 30.0f, c.y - 30.0f, 60.0f, 60.0f, 0.8f);
@@ -236,8 +227,7 @@ void drawFootswitch (Graphics& g, Rectangle<float> frame, bool down, bool lit)
     Path hex;
     hex.addPolygon (c, 6, 27.0f, 0.0f);
     juce::DropShadow (Colour (0x90000000), 4, { 1, 2 }).drawForPath (g, hex);
-    g.setGradientFill (ColourGradient (Palette::chromeLight, c.x - 24.0f, c.y - 26.0f,
-                                       Palette::chromeDark, c.x + 22.0f, c.y + 26.0f, false));
+    g.setGradientFill (ColourGradient (Palette::chromeLight, c.x - 24.0f, c.y - 26.0f, Palette::chromeDark, c.x + 22.0f, c.y + 26.0f, false));
     g.fillPath (hex);
 
     for (int i = 0; i < 6; ++i)
@@ -261,8 +251,8 @@ void drawFootswitch (Graphics& g, Rectangle<float> frame, bool down, bool lit)
     const auto cc = c.translated (0.0f, down ? 1.2f : 0.0f);
     juce::DropShadow (Colour (0xc0000000), down ? 2 : 5, { down ? 0 : 2, down ? 1 : 3 }).drawForPath (g, circle (cc, r));
 
-    ColourGradient dome (down ? Palette::chromeMid : Palette::chromeLight, cc.x - r * 0.45f, cc.y - r * 0.5f,
-                         Palette::chromeDark.darker (down ? 0.4f : 0.0f), cc.x + r, cc.y + r, true);
+    ColourGradient dome (down ? Palette::chromeMid : Palette::chromeLight, cc.x - r * 0.45f, cc.y - r * 0.5f, Palette::chromeDark.darker (down ? 0.4f : 0.0f),
+                         cc.x + r, cc.y + r, true);
     dome.addColour (0.55, Palette::chromeMid.darker (down ? 0.25f : 0.0f));
     g.setGradientFill (dome);
     g.fillPath (circle (cc, r));
@@ -323,9 +313,7 @@ Path triangle (Point<float> c, float size, bool pointsRight)
 {
     const auto d = pointsRight ? 1.0f : -1.0f;
     Path p;
-    p.addTriangle (c.x - d * size * 0.45f, c.y - size * 0.55f,
-                   c.x - d * size * 0.45f, c.y + size * 0.55f,
-                   c.x + d * size * 0.55f, c.y);
+    p.addTriangle (c.x - d * size * 0.45f, c.y - size * 0.55f, c.x - d * size * 0.45f, c.y + size * 0.55f, c.x + d * size * 0.55f, c.y);
     return p;
 }
 
@@ -362,14 +350,12 @@ void drawEnclosure (Graphics& g)
         }
 
         // A broad soft sheen across the top of the lid.
-        g.setGradientFill (ColourGradient (juce::Colours::white.withAlpha (0.16f), 90.0f, 70.0f,
-                                           juce::Colours::white.withAlpha (0.0f), 320.0f, 260.0f, true));
+        g.setGradientFill (ColourGradient (juce::Colours::white.withAlpha (0.16f), 90.0f, 70.0f, juce::Colours::white.withAlpha (0.0f), 320.0f, 260.0f, true));
         g.fillRect (body);
     }
 
     // Rounded edge: light catches the top-left rim, the lower-right falls into shadow.
-    g.setGradientFill (ColourGradient (juce::Colours::white.withAlpha (0.45f), 0.0f, 0.0f,
-                                       juce::Colours::black.withAlpha (0.6f), w, h, false));
+    g.setGradientFill (ColourGradient (juce::Colours::white.withAlpha (0.45f), 0.0f, 0.0f, juce::Colours::black.withAlpha (0.6f), w, h, false));
     g.strokePath (roundedBox (body.reduced (0.8f), 13.2f), juce::PathStrokeType (1.6f));
     g.setColour (juce::Colours::black.withAlpha (0.55f));
     g.strokePath (shape, juce::PathStrokeType (1.0f));
@@ -410,8 +396,7 @@ void drawDisplayWindow (Graphics& g)
     g.fillRoundedRectangle (glass, 2.5f);
 
     // Backlight falling off towards the ends, and a glare on the glass.
-    ColourGradient vignette (Colour (0x00000000), glass.getCentreX(), glass.getCentreY(),
-                             Colour (0x40301800), glass.getX(), glass.getCentreY(), true);
+    ColourGradient vignette (Colour (0x00000000), glass.getCentreX(), glass.getCentreY(), Colour (0x40301800), glass.getX(), glass.getCentreY(), true);
     g.setGradientFill (vignette);
     g.fillRoundedRectangle (glass, 2.5f);
     g.setColour (juce::Colours::white.withAlpha (0.22f));
@@ -460,7 +445,8 @@ void drawWave (Graphics& g, Rectangle<float> box, int kind)
         {
             const auto cx = x0 + w * (0.25f + 0.5f * static_cast<float> (cycle));
             const auto half = w * duty * 0.5f;
-            if (cycle == 0) p.startNewSubPath (x0, bottom);
+            if (cycle == 0)
+                p.startNewSubPath (x0, bottom);
             p.lineTo (cx - half - w * 0.04f, bottom);
             p.quadraticTo (cx - half, top, cx, top);
             p.quadraticTo (cx + half, top, cx + half + w * 0.04f, bottom);
@@ -484,8 +470,7 @@ void drawTypeCaption (Graphics& g, Rectangle<int> area, const juce::String& word
     g.fillEllipse (a.getX() + 0.5f, a.getCentreY() - 1.6f, 3.2f, 3.2f);
 
     const auto text = a.withTrimmedLeft (5.5f).withTrimmedTop (0.5f);
-    Canvas::printText (g, word, text, Canvas::fitted (Canvas::sansBold (9.4f, 0.02f), word, text.getWidth()),
-                       juce::Justification::centredLeft, Palette::ink);
+    Canvas::printText (g, word, text, Canvas::fitted (Canvas::sansBold (9.4f, 0.02f), word, text.getWidth()), juce::Justification::centredLeft, Palette::ink);
 
     drawWave (g, { 219.0f, a.getY() + 1.5f, 13.0f, 7.0f }, wave);
 }
@@ -495,17 +480,16 @@ void drawLogo (Graphics& g)
     const auto area = EditorLayout::logo.toFloat();
 
     // Maker's mark: a small crest over the name plate.
-    Canvas::printText (g, "DRAVON", area.withHeight (11.0f).withTrimmedTop (1.0f), Canvas::sansBold (9.5f, 0.45f),
-                       juce::Justification::centred, Palette::ink);
+    Canvas::printText (g, "DRAVON", area.withHeight (11.0f).withTrimmedTop (1.0f), Canvas::sansBold (9.5f, 0.45f), juce::Justification::centred, Palette::ink);
     g.setColour (Palette::ink.withAlpha (0.8f));
     g.drawLine (area.getX() + 4.0f, area.getY() + 6.5f, area.getX() + 26.0f, area.getY() + 6.5f, 0.7f);
     g.drawLine (area.getRight() - 26.0f, area.getY() + 6.5f, area.getRight() - 4.0f, area.getY() + 6.5f, 0.7f);
 
-    Canvas::printText (g, "Vantiro", { area.getX(), area.getY() + 11.0f, area.getWidth(), 30.0f },
-                       Canvas::serifBold (29.0f, -0.02f), juce::Justification::centred, Palette::ink);
+    Canvas::printText (g, "Vantiro", { area.getX(), area.getY() + 11.0f, area.getWidth(), 30.0f }, Canvas::serifBold (29.0f, -0.02f),
+                       juce::Justification::centred, Palette::ink);
 
-    Canvas::printText (g, "QM5217  TREMOLO", { area.getX(), area.getY() + 42.0f, area.getWidth(), 12.0f },
-                       Canvas::sansBold (8.6f, 0.22f), juce::Justification::centred, Palette::ink);
+    Canvas::printText (g, "QM5217  TREMOLO", { area.getX(), area.getY() + 42.0f, area.getWidth(), 12.0f }, Canvas::sansBold (8.6f, 0.22f),
+                       juce::Justification::centred, Palette::ink);
     g.setColour (Palette::ink.withAlpha (0.8f));
     g.drawLine (area.getX() + 8.0f, area.getY() + 41.5f, area.getRight() - 8.0f, area.getY() + 41.5f, 0.6f);
 }
@@ -528,14 +512,11 @@ void drawBackground (Graphics& g)
     drawRecess (g, EditorLayout::stereoButton.toFloat().expanded (0.5f), 5.0f);
 
     const auto small = Canvas::sansBold (7.0f, 0.25f);
-    Canvas::printText (g, "CHANNEL", EditorLayout::abButton.toFloat().withY (59.0f).withHeight (9.0f), small,
-                       juce::Justification::centred, Palette::ink);
-    Canvas::printText (g, "COPY", EditorLayout::abCopy.toFloat().withY (57.0f).withHeight (9.0f), small,
-                       juce::Justification::centred, Palette::ink);
+    Canvas::printText (g, "CHANNEL", EditorLayout::abButton.toFloat().withY (59.0f).withHeight (9.0f), small, juce::Justification::centred, Palette::ink);
+    Canvas::printText (g, "COPY", EditorLayout::abCopy.toFloat().withY (57.0f).withHeight (9.0f), small, juce::Justification::centred, Palette::ink);
 
     // The model's name across the lid, between the channel row and the knobs.
-    Canvas::printText (g, "T R E M O L O", { 62.0f, 86.0f, 201.0f, 18.0f }, Canvas::sansBold (13.0f, 0.12f),
-                       juce::Justification::centred, Palette::ink);
+    Canvas::printText (g, "T R E M O L O", { 62.0f, 86.0f, 201.0f, 18.0f }, Canvas::sansBold (13.0f, 0.12f), juce::Justification::centred, Palette::ink);
     g.setColour (Palette::ink.withAlpha (0.85f));
     g.drawLine (78.0f, 108.0f, 247.0f, 108.0f, 0.8f);
     g.drawLine (96.0f, 111.0f, 229.0f, 111.0f, 0.5f);
@@ -551,16 +532,16 @@ void drawBackground (Graphics& g)
 
     // Knobs with their graduations and captions.
     const auto caption = Canvas::sansBold (10.5f, 0.2f);
-    const std::pair<Rectangle<int>, const char*> knobs[] {
-        { EditorLayout::rateKnob.toRectangle(), "RATE" }, { EditorLayout::levelKnob.toRectangle(), "LEVEL" },
-        { EditorLayout::shapeKnob.toRectangle(), "SHAPE" }, { EditorLayout::depthKnob.toRectangle(), "DEPTH" }
-    };
+    const std::pair<Rectangle<int>, const char*> knobs[] { { EditorLayout::rateKnob.toRectangle(), "RATE" },
+                                                           { EditorLayout::levelKnob.toRectangle(), "LEVEL" },
+                                                           { EditorLayout::shapeKnob.toRectangle(), "SHAPE" },
+                                                           { EditorLayout::depthKnob.toRectangle(), "DEPTH" } };
 
     for (const auto& [bounds, name] : knobs)
     {
         drawKnobSeat (g, bounds);
-        Canvas::printText (g, name, bounds.toFloat().withY (static_cast<float> (bounds.getBottom()) + 1.0f).withHeight (12.0f),
-                           caption, juce::Justification::centred, Palette::ink);
+        Canvas::printText (g, name, bounds.toFloat().withY (static_cast<float> (bounds.getBottom()) + 1.0f).withHeight (12.0f), caption,
+                           juce::Justification::centred, Palette::ink);
     }
 
     // Shape extremes either side of the shape knob.
@@ -570,12 +551,11 @@ void drawBackground (Graphics& g)
     // The type lever and its three positions.
     const auto leverPivot = centreOf (EditorLayout::typeLever.toRectangle());
     juce::DropShadow (Colour (0x90000000), 4, { 1, 2 }).drawForPath (g, circle (leverPivot, 13.5f));
-    g.setGradientFill (ColourGradient (Palette::chromeLight, leverPivot.x - 13.5f, leverPivot.y - 13.5f,
-                                       Palette::chromeDark, leverPivot.x + 13.5f, leverPivot.y + 13.5f, false));
+    g.setGradientFill (ColourGradient (Palette::chromeLight, leverPivot.x - 13.5f, leverPivot.y - 13.5f, Palette::chromeDark, leverPivot.x + 13.5f,
+                                       leverPivot.y + 13.5f, false));
     g.fillPath (circle (leverPivot, 13.5f));
     drawLeverNut (g, leverPivot);
-    Canvas::printText (g, "TYPE", { 106.0f, 124.0f, 48.0f, 10.0f }, Canvas::sansBold (8.0f, 0.25f),
-                       juce::Justification::centred, Palette::ink);
+    Canvas::printText (g, "TYPE", { 106.0f, 124.0f, 48.0f, 10.0f }, Canvas::sansBold (8.0f, 0.25f), juce::Justification::centred, Palette::ink);
 
     drawTypeCaption (g, EditorLayout::type1Caption.toRectangle(), "SINE", 0);
     drawTypeCaption (g, EditorLayout::type2Caption.toRectangle(), "SQUARE", 1);
@@ -583,8 +563,8 @@ void drawBackground (Graphics& g)
 
     // Footswitch surround.
     drawFootswitchSeat (g, EditorLayout::bypass.toFloat());
-    Canvas::printText (g, "BYPASS", { 150.0f, 428.0f, 66.0f, 10.0f }, Canvas::sansBold (7.5f, 0.3f),
-                       juce::Justification::centredRight, Palette::ink.withAlpha (0.85f));
+    Canvas::printText (g, "BYPASS", { 150.0f, 428.0f, 66.0f, 10.0f }, Canvas::sansBold (7.5f, 0.3f), juce::Justification::centredRight,
+                       Palette::ink.withAlpha (0.85f));
 
     drawLogo (g);
 
@@ -595,15 +575,9 @@ void drawBackground (Graphics& g)
 }
 } // namespace
 
-float knobAngle (int frame, int frames) noexcept
-{
-    return -sweep + 2.0f * sweep * static_cast<float> (frame) / static_cast<float> (frames - 1);
-}
+float knobAngle (int frame, int frames) noexcept { return -sweep + 2.0f * sweep * static_cast<float> (frame) / static_cast<float> (frames - 1); }
 
-juce::Image background()
-{
-    return Canvas::render (EditorLayout::width, EditorLayout::height, drawBackground);
-}
+juce::Image background() { return Canvas::render (EditorLayout::width, EditorLayout::height, drawBackground); }
 
 juce::Image knobStrip (int frames)
 {
@@ -611,8 +585,7 @@ juce::Image knobStrip (int frames)
     const auto w = EditorLayout::rateKnob.width, h = EditorLayout::rateKnob.height;
 
     for (int i = 0; i < frames; ++i)
-        images.push_back (Canvas::render (w, h, [&] (Graphics& g)
-                                          { drawKnob (g, { w * 0.5f, h * 0.5f }, knobAngle (i, frames)); }));
+        images.push_back (Canvas::render (w, h, [&] (Graphics& g) { drawKnob (g, { w * 0.5f, h * 0.5f }, knobAngle (i, frames)); }));
 
     return Canvas::strip (images);
 }
@@ -635,8 +608,10 @@ juce::Image footswitchStrip()
 
     // Up dark, down dark, up lit, down lit.
     for (int i = 0; i < 4; ++i)
-        images.push_back (Canvas::render (w, h, [&] (Graphics& g)
-                                          { drawFootswitch (g, { 0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h) }, (i % 2) == 1, i >= 2); }));
+        images.push_back (Canvas::render (w, h,
+                                          [&] (Graphics& g) {
+                                              drawFootswitch (g, { 0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h) }, (i % 2) == 1, i >= 2);
+                                          }));
 
     return Canvas::strip (images);
 }
@@ -647,12 +622,13 @@ juce::Image fileStrip()
     const auto w = EditorLayout::fileButton.width, h = EditorLayout::fileButton.height;
 
     for (int pressed = 0; pressed < 2; ++pressed)
-        images.push_back (Canvas::render (w, h, [&] (Graphics& g)
-        {
-            const Rectangle<float> area (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
-            drawKey (g, area, pressed == 1);
-            keyCaption (g, "FILE", area, pressed == 1, 11.5f);
-        }));
+        images.push_back (Canvas::render (w, h,
+                                          [&] (Graphics& g)
+                                          {
+                                              const Rectangle<float> area (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
+                                              drawKey (g, area, pressed == 1);
+                                              keyCaption (g, "FILE", area, pressed == 1, 11.5f);
+                                          }));
 
     return Canvas::strip (images);
 }
@@ -663,16 +639,17 @@ juce::Image arrowStrip (bool pointsRight)
     const auto w = EditorLayout::presetDec.width, h = EditorLayout::presetDec.height;
 
     for (int pressed = 0; pressed < 2; ++pressed)
-        images.push_back (Canvas::render (w, h, [&] (Graphics& g)
-        {
-            const Rectangle<float> area (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
-            drawKey (g, area, pressed == 1);
-            const auto c = area.getCentre().translated (0.0f, pressed == 1 ? 1.0f : 0.0f);
-            g.setColour (juce::Colours::black.withAlpha (0.8f));
-            g.fillPath (triangle (c.translated (0.0f, -0.7f), 9.0f, pointsRight));
-            g.setColour (Palette::keyText.withAlpha (pressed == 1 ? 0.8f : 1.0f));
-            g.fillPath (triangle (c, 9.0f, pointsRight));
-        }));
+        images.push_back (Canvas::render (w, h,
+                                          [&] (Graphics& g)
+                                          {
+                                              const Rectangle<float> area (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
+                                              drawKey (g, area, pressed == 1);
+                                              const auto c = area.getCentre().translated (0.0f, pressed == 1 ? 1.0f : 0.0f);
+                                              g.setColour (juce::Colours::black.withAlpha (0.8f));
+                                              g.fillPath (triangle (c.translated (0.0f, -0.7f), 9.0f, pointsRight));
+                                              g.setColour (Palette::keyText.withAlpha (pressed == 1 ? 0.8f : 1.0f));
+                                              g.fillPath (triangle (c, 9.0f, pointsRight));
+                                          }));
 
     return Canvas::strip (images);
 }
@@ -683,35 +660,37 @@ juce::Image abSwitchStrip()
     const auto w = EditorLayout::abButton.width, h = EditorLayout::abButton.height;
 
     for (int b = 0; b < 2; ++b)
-        images.push_back (Canvas::render (w, h, [&] (Graphics& g)
-        {
-            const Rectangle<float> area (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
-            drawKey (g, area, false);
+        images.push_back (
+            Canvas::render (w, h,
+                            [&] (Graphics& g)
+                            {
+                                const Rectangle<float> area (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
+                                drawKey (g, area, false);
 
-            // The slot the slider runs in.
-            const auto slot = Rectangle<float> (15.0f, 6.5f, 32.0f, 10.0f);
-            g.setColour (Colour (0xff050506));
-            g.fillRoundedRectangle (slot, 5.0f);
-            g.setColour (juce::Colours::white.withAlpha (0.15f));
-            g.drawLine (slot.getX() + 4.0f, slot.getBottom() + 0.3f, slot.getRight() - 4.0f, slot.getBottom() + 0.3f, 0.6f);
+                                // The slot the slider runs in.
+                                const auto slot = Rectangle<float> (15.0f, 6.5f, 32.0f, 10.0f);
+                                g.setColour (Colour (0xff050506));
+                                g.fillRoundedRectangle (slot, 5.0f);
+                                g.setColour (juce::Colours::white.withAlpha (0.15f));
+                                g.drawLine (slot.getX() + 4.0f, slot.getBottom() + 0.3f, slot.getRight() - 4.0f, slot.getBottom() + 0.3f, 0.6f);
 
-            // Letters: the active channel's is lit.
-            g.setFont (Canvas::sansBold (11.0f));
-            g.setColour (b == 0 ? Palette::keyText : Palette::keyText.withAlpha (0.35f));
-            g.drawText ("A", Rectangle<float> (2.0f, 0.0f, 12.0f, static_cast<float> (h)), juce::Justification::centred, false);
-            g.setColour (b == 1 ? Palette::keyText : Palette::keyText.withAlpha (0.35f));
-            g.drawText ("B", Rectangle<float> (48.0f, 0.0f, 12.0f, static_cast<float> (h)), juce::Justification::centred, false);
+                                // Letters: the active channel's is lit.
+                                g.setFont (Canvas::sansBold (11.0f));
+                                g.setColour (b == 0 ? Palette::keyText : Palette::keyText.withAlpha (0.35f));
+                                g.drawText ("A", Rectangle<float> (2.0f, 0.0f, 12.0f, static_cast<float> (h)), juce::Justification::centred, false);
+                                g.setColour (b == 1 ? Palette::keyText : Palette::keyText.withAlpha (0.35f));
+                                g.drawText ("B", Rectangle<float> (48.0f, 0.0f, 12.0f, static_cast<float> (h)), juce::Justification::centred, false);
 
-            // Chrome slider dot.
-            const auto c = Point<float> (b == 0 ? 21.5f : 40.5f, slot.getCentreY());
-            juce::DropShadow (Colour (0xc0000000), 2, { 1, 1 }).drawForPath (g, circle (c, 6.0f));
-            ColourGradient dot (Palette::chromeLight, c.x - 2.0f, c.y - 2.5f, Palette::chromeDark, c.x + 6.0f, c.y + 6.0f, true);
-            dot.addColour (0.45, Palette::chromeMid);
-            g.setGradientFill (dot);
-            g.fillPath (circle (c, 6.0f));
-            g.setColour (juce::Colours::white.withAlpha (0.85f));
-            g.fillEllipse (c.x - 3.2f, c.y - 3.6f, 2.8f, 1.9f);
-        }));
+                                // Chrome slider dot.
+                                const auto c = Point<float> (b == 0 ? 21.5f : 40.5f, slot.getCentreY());
+                                juce::DropShadow (Colour (0xc0000000), 2, { 1, 1 }).drawForPath (g, circle (c, 6.0f));
+                                ColourGradient dot (Palette::chromeLight, c.x - 2.0f, c.y - 2.5f, Palette::chromeDark, c.x + 6.0f, c.y + 6.0f, true);
+                                dot.addColour (0.45, Palette::chromeMid);
+                                g.setGradientFill (dot);
+                                g.fillPath (circle (c, 6.0f));
+                                g.setColour (juce::Colours::white.withAlpha (0.85f));
+                                g.fillEllipse (c.x - 3.2f, c.y - 3.6f, 2.8f, 1.9f);
+                            }));
 
     return Canvas::strip (images);
 }
@@ -722,24 +701,26 @@ juce::Image copyStrip (bool aToB)
     const auto w = EditorLayout::abCopy.width, h = EditorLayout::abCopy.height;
 
     for (int pressed = 0; pressed < 2; ++pressed)
-        images.push_back (Canvas::render (w, h, [&] (Graphics& g)
-        {
-            const Rectangle<float> area (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
-            drawKey (g, area, pressed == 1);
-            const auto dy = pressed == 1 ? 1.0f : 0.0f;
-            const auto colour = Palette::keyText.withAlpha (pressed == 1 ? 0.8f : 1.0f);
-            const auto font = Canvas::sansBold (11.5f);
-
-            for (const auto& [shade, offset] : { std::pair<Colour, float> { juce::Colours::black.withAlpha (0.8f), -0.7f },
-                                                 std::pair<Colour, float> { colour, 0.0f } })
+        images.push_back (Canvas::render (
+            w, h,
+            [&] (Graphics& g)
             {
-                g.setColour (shade);
-                g.setFont (font);
-                g.drawText (aToB ? "A" : "B", Rectangle<float> (12.0f, dy + offset, 18.0f, static_cast<float> (h)), juce::Justification::centred, false);
-                g.drawText (aToB ? "B" : "A", Rectangle<float> (45.0f, dy + offset, 18.0f, static_cast<float> (h)), juce::Justification::centred, false);
-                g.fillPath (triangle ({ 37.5f, h * 0.5f + dy + offset }, 7.0f, true));
-            }
-        }));
+                const Rectangle<float> area (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
+                drawKey (g, area, pressed == 1);
+                const auto dy = pressed == 1 ? 1.0f : 0.0f;
+                const auto colour = Palette::keyText.withAlpha (pressed == 1 ? 0.8f : 1.0f);
+                const auto font = Canvas::sansBold (11.5f);
+
+                for (const auto& [shade, offset] :
+                     { std::pair<Colour, float> { juce::Colours::black.withAlpha (0.8f), -0.7f }, std::pair<Colour, float> { colour, 0.0f } })
+                {
+                    g.setColour (shade);
+                    g.setFont (font);
+                    g.drawText (aToB ? "A" : "B", Rectangle<float> (12.0f, dy + offset, 18.0f, static_cast<float> (h)), juce::Justification::centred, false);
+                    g.drawText (aToB ? "B" : "A", Rectangle<float> (45.0f, dy + offset, 18.0f, static_cast<float> (h)), juce::Justification::centred, false);
+                    g.fillPath (triangle ({ 37.5f, h * 0.5f + dy + offset }, 7.0f, true));
+                }
+            }));
 
     return Canvas::strip (images);
 }
@@ -750,18 +731,20 @@ juce::Image ledPlateStrip (const juce::String& caption)
     const auto w = EditorLayout::syncButton.width, h = EditorLayout::syncButton.height;
 
     for (int lit = 0; lit < 2; ++lit)
-        images.push_back (Canvas::render (w, h, [&] (Graphics& g)
-        {
-            const Rectangle<float> area (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
-            drawKey (g, area, lit == 1);
-            Canvas::drawLed (g, { 9.5f, h * 0.5f }, 3.0f, lit == 1, false);
-            const auto dy = lit == 1 ? 0.5f : 0.0f;
-            g.setFont (Canvas::fitted (Canvas::sansBold (9.0f, 0.04f), caption, w - 19.0f));
-            g.setColour (juce::Colours::black.withAlpha (0.8f));
-            g.drawText (caption, Rectangle<float> (16.0f, dy - 0.7f, w - 18.0f, static_cast<float> (h)), juce::Justification::centred, false);
-            g.setColour (Palette::keyText);
-            g.drawText (caption, Rectangle<float> (16.0f, dy, w - 18.0f, static_cast<float> (h)), juce::Justification::centred, false);
-        }));
+        images.push_back (Canvas::render (
+            w, h,
+            [&] (Graphics& g)
+            {
+                const Rectangle<float> area (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
+                drawKey (g, area, lit == 1);
+                Canvas::drawLed (g, { 9.5f, h * 0.5f }, 3.0f, lit == 1, false);
+                const auto dy = lit == 1 ? 0.5f : 0.0f;
+                g.setFont (Canvas::fitted (Canvas::sansBold (9.0f, 0.04f), caption, w - 19.0f));
+                g.setColour (juce::Colours::black.withAlpha (0.8f));
+                g.drawText (caption, Rectangle<float> (16.0f, dy - 0.7f, w - 18.0f, static_cast<float> (h)), juce::Justification::centred, false);
+                g.setColour (Palette::keyText);
+                g.drawText (caption, Rectangle<float> (16.0f, dy, w - 18.0f, static_cast<float> (h)), juce::Justification::centred, false);
+            }));
 
     return Canvas::strip (images);
 }

@@ -20,32 +20,32 @@ struct Output
 const std::vector<Output>& outputs()
 {
     static const std::vector<Output> list {
-        { "pedal_background_325x454.png",          [] { return PedalArt::background(); } },
-        { "knob_73x72_101frames.png",              [] { return PedalArt::knobStrip (101); } },
-        { "knob_sync_73x72_19frames.png",          [] { return PedalArt::knobStrip (19); } },
-        { "lever_48x80_3frames.png",               [] { return PedalArt::leverStrip(); } },
-        { "footswitch_90x99_4frames.png",          [] { return PedalArt::footswitchStrip(); } },
-        { "plate_file_58x26_2frames.png",          [] { return PedalArt::fileStrip(); } },
-        { "plate_arrow_left_29x26_2frames.png",    [] { return PedalArt::arrowStrip (false); } },
-        { "plate_arrow_right_29x26_2frames.png",   [] { return PedalArt::arrowStrip (true); } },
-        { "switch_ab_62x23_2frames.png",           [] { return PedalArt::abSwitchStrip(); } },
-        { "plate_copy_a_to_b_75x25_2frames.png",   [] { return PedalArt::copyStrip (true); } },
-        { "plate_copy_b_to_a_75x25_2frames.png",   [] { return PedalArt::copyStrip (false); } },
-        { "plate_stereo_54x22_2frames.png",        [] { return PedalArt::ledPlateStrip ("STEREO"); } },
-        { "plate_sync_54x22_2frames.png",          [] { return PedalArt::ledPlateStrip ("SYNC"); } },
-        { "panel_browser_background_325x454.png",  [] { return PanelArt::browserBackground(); } },
-        { "panel_caption_save_as_325x454.png",     [] { return PanelArt::caption ("SAVE AS"); } },
-        { "panel_caption_load_325x454.png",        [] { return PanelArt::caption ("LOAD"); } },
-        { "panel_alert_background_325x454.png",    [] { return PanelArt::alertBackground(); } },
-        { "button_ok_132x51_2frames.png",          [] { return PanelArt::dialogButtonStrip ("OK"); } },
-        { "button_cancel_132x51_2frames.png",      [] { return PanelArt::dialogButtonStrip ("CANCEL"); } },
-        { "button_save_132x51_2frames.png",        [] { return PanelArt::dialogButtonStrip ("SAVE"); } },
-        { "button_new_folder_132x51_2frames.png",  [] { return PanelArt::dialogButtonStrip ("NEW FOLDER"); } },
-        { "button_overwrite_132x51_2frames.png",   [] { return PanelArt::dialogButtonStrip ("OVERWRITE"); } },
-        { "icon_warning_325x454.png",              [] { return PanelArt::icon (PanelArt::Icon::warning); } },
-        { "icon_success_325x454.png",              [] { return PanelArt::icon (PanelArt::Icon::success); } },
-        { "icon_error_325x454.png",                [] { return PanelArt::icon (PanelArt::Icon::error); } },
-        { "about_325x455.png",                     [] { return PanelArt::about(); } },
+        { "pedal_background_325x454.png", [] { return PedalArt::background(); } },
+        { "knob_73x72_101frames.png", [] { return PedalArt::knobStrip (101); } },
+        { "knob_sync_73x72_19frames.png", [] { return PedalArt::knobStrip (19); } },
+        { "lever_48x80_3frames.png", [] { return PedalArt::leverStrip(); } },
+        { "footswitch_90x99_4frames.png", [] { return PedalArt::footswitchStrip(); } },
+        { "plate_file_58x26_2frames.png", [] { return PedalArt::fileStrip(); } },
+        { "plate_arrow_left_29x26_2frames.png", [] { return PedalArt::arrowStrip (false); } },
+        { "plate_arrow_right_29x26_2frames.png", [] { return PedalArt::arrowStrip (true); } },
+        { "switch_ab_62x23_2frames.png", [] { return PedalArt::abSwitchStrip(); } },
+        { "plate_copy_a_to_b_75x25_2frames.png", [] { return PedalArt::copyStrip (true); } },
+        { "plate_copy_b_to_a_75x25_2frames.png", [] { return PedalArt::copyStrip (false); } },
+        { "plate_stereo_54x22_2frames.png", [] { return PedalArt::ledPlateStrip ("STEREO"); } },
+        { "plate_sync_54x22_2frames.png", [] { return PedalArt::ledPlateStrip ("SYNC"); } },
+        { "panel_browser_background_325x454.png", [] { return PanelArt::browserBackground(); } },
+        { "panel_caption_save_as_325x454.png", [] { return PanelArt::caption ("SAVE AS"); } },
+        { "panel_caption_load_325x454.png", [] { return PanelArt::caption ("LOAD"); } },
+        { "panel_alert_background_325x454.png", [] { return PanelArt::alertBackground(); } },
+        { "button_ok_132x51_2frames.png", [] { return PanelArt::dialogButtonStrip ("OK"); } },
+        { "button_cancel_132x51_2frames.png", [] { return PanelArt::dialogButtonStrip ("CANCEL"); } },
+        { "button_save_132x51_2frames.png", [] { return PanelArt::dialogButtonStrip ("SAVE"); } },
+        { "button_new_folder_132x51_2frames.png", [] { return PanelArt::dialogButtonStrip ("NEW FOLDER"); } },
+        { "button_overwrite_132x51_2frames.png", [] { return PanelArt::dialogButtonStrip ("OVERWRITE"); } },
+        { "icon_warning_325x454.png", [] { return PanelArt::icon (PanelArt::Icon::warning); } },
+        { "icon_success_325x454.png", [] { return PanelArt::icon (PanelArt::Icon::success); } },
+        { "icon_error_325x454.png", [] { return PanelArt::icon (PanelArt::Icon::error); } },
+        { "about_325x455.png", [] { return PanelArt::about(); } },
     };
     return list;
 }
@@ -70,24 +70,22 @@ int main (int argc, char** argv)
         const auto lookup = [&] (const juce::String& name) { return juce::ImageFileFormat::loadFrom (images.getChildFile (name)); };
         const juce::Rectangle<int> onePedal (0, 0, EditorLayout::width, EditorLayout::height + 1);
         const juce::Rectangle<int> soundControls (0, 120, EditorLayout::width, 200);
-        const auto ok = Canvas::writePng (ContactSheet::pedal (lookup), proofs.getChildFile ("proof_pedal.png"))
-                     && Canvas::writePng (ContactSheet::strips (lookup), proofs.getChildFile ("proof_strips.png"))
-                     && Canvas::writePng (ContactSheet::panels (lookup), proofs.getChildFile ("proof_panels.png"))
-                     && Canvas::writePng (ContactSheet::zoomed (ContactSheet::pedal (lookup).getClippedImage (onePedal), 2),
-                                          proofs.getChildFile ("proof_pedal_2x.png"))
-                     && Canvas::writePng (ContactSheet::zoomed (ContactSheet::pedal (lookup).getClippedImage (soundControls), 4),
-                                          proofs.getChildFile ("proof_controls_4x.png"));
+        const auto ok =
+            Canvas::writePng (ContactSheet::pedal (lookup), proofs.getChildFile ("proof_pedal.png")) &&
+            Canvas::writePng (ContactSheet::strips (lookup), proofs.getChildFile ("proof_strips.png")) &&
+            Canvas::writePng (ContactSheet::panels (lookup), proofs.getChildFile ("proof_panels.png")) &&
+            Canvas::writePng (ContactSheet::zoomed (ContactSheet::pedal (lookup).getClippedImage (onePedal), 2), proofs.getChildFile ("proof_pedal_2x.png")) &&
+            Canvas::writePng (ContactSheet::zoomed (ContactSheet::pedal (lookup).getClippedImage (soundControls), 4),
+                              proofs.getChildFile ("proof_controls_4x.png"));
         return ok ? 0 : 1;
     }
 
     const juce::File outFolder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
-    const juce::File fontFolder (argc > 2 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[2])
-                                          : juce::File ("/usr/share/fonts/truetype/dejavu"));
+    const juce::File fontFolder (argc > 2 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]) : juce::File ("/usr/share/fonts/truetype/dejavu"));
 
     if (! Canvas::loadFonts (fontFolder))
     {
-        std::cerr << "vantiro-artwork: the DejaVu fonts are missing in " << fontFolder.getFullPathName()
-                  << " (Debian package fonts-dejavu-core)\n";
+        std::cerr << "vantiro-artwork: the DejaVu fonts are missing in " << fontFolder.getFullPathName() << " (Debian package fonts-dejavu-core)\n";
         return 1;
     }
 

@@ -73,10 +73,7 @@ void registerRenderableFormats (juce::AudioFormatManager& formats)
 #endif
 }
 
-bool isFlac (const juce::AudioFormatReader& reader)
-{
-    return reader.getFormatName().containsIgnoreCase ("FLAC");
-}
+bool isFlac (const juce::AudioFormatReader& reader) { return reader.getFormatName().containsIgnoreCase ("FLAC"); }
 } // namespace
 
 AudioInput::~AudioInput() = default;
@@ -95,7 +92,9 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
     if (fd < 0)
         return cannotRead (why);
 
-    struct stat info {};
+    struct stat info
+    {
+    };
 
     if (::fstat (fd, &info) != 0 || S_ISDIR (info.st_mode))
     {

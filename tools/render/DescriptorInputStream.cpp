@@ -4,14 +4,12 @@
 #include <unistd.h>
 
 DescriptorInputStream::DescriptorInputStream (int fdToOwn, juce::int64 lengthInBytes)
-    : fd (fdToOwn), length (lengthInBytes)
+    : fd (fdToOwn),
+      length (lengthInBytes)
 {
 }
 
-DescriptorInputStream::~DescriptorInputStream()
-{
-    ::close (fd);
-}
+DescriptorInputStream::~DescriptorInputStream() { ::close (fd); }
 
 int DescriptorInputStream::read (void* destination, int maxBytesToRead)
 {

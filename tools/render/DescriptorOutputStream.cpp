@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 DescriptorOutputStream::DescriptorOutputStream (int fdToWrite, Record& recordToKeep)
-    : fd (fdToWrite), record (recordToKeep)
+    : fd (fdToWrite),
+      record (recordToKeep)
 {
 }
 

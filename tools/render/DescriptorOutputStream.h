@@ -11,7 +11,7 @@ public:
     struct Record
     {
         bool failed = false;
-        int error = 0;   // errno of the failure
+        int error = 0;       // errno of the failure
         juce::int64 end = 0; // one past the last byte written: what the file's size must be
     };
 

@@ -24,7 +24,9 @@ InputFile InputFile::read (const juce::File& file, std::size_t cap)
     if (fd < 0)
         return result;
 
-    struct stat info {};
+    struct stat info
+    {
+    };
 
     if (::fstat (fd, &info) != 0)
     {

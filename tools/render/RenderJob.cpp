@@ -5,11 +5,11 @@
 #include "InputFile.h"
 #include "StagedOutput.h"
 #include "core/OfflineRenderer.h"
+#include "core/VantiroQM5217AudioProcessor.h"
+#include "dsp/TempoDivisions.h"
 #include "engine/ParameterTable.h"
 #include "engine/ParameterText.h"
 #include "engine/PatchDocument.h"
-#include "core/VantiroQM5217AudioProcessor.h"
-#include "dsp/TempoDivisions.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -216,7 +216,8 @@ juce::String applySettings (VantiroQM5217AudioProcessor& processor, const Render
 
                 const auto result = processor.loadPatch (*document, true);
                 if (result != patch::presetApplied && result != patch::newerVersionPreset)
-                    return "the preset " + setting.file.getFullPathName() + " did not load (result " + juce::String (result) + ": " + patch::describe (result) + ")";
+                    return "the preset " + setting.file.getFullPathName() + " did not load (result " + juce::String (result) + ": " + patch::describe (result) +
+                           ")";
 
                 if (result == patch::newerVersionPreset)
                     std::cerr << "vantiro-render: note: " << setting.file.getFileName() << " was written by a newer version" << std::endl;
@@ -231,7 +232,8 @@ juce::String applySettings (VantiroQM5217AudioProcessor& processor, const Render
 
                 const auto result = processor.loadPatch (*document, false);
                 if (result != patch::stateApplied)
-                    return "the state " + setting.file.getFullPathName() + " did not load (result " + juce::String (result) + ": " + patch::describe (result) + ")";
+                    return "the state " + setting.file.getFullPathName() + " did not load (result " + juce::String (result) + ": " + patch::describe (result) +
+                           ")";
                 break;
             }
 
@@ -288,7 +290,11 @@ int publishAll (const JobOutputs& outputs)
 class Progress
 {
 public:
-    Progress (bool enabled, juce::int64 total) : show (enabled && total > 0 && isatty (STDERR_FILENO)), totalFrames (total) {}
+    Progress (bool enabled, juce::int64 total)
+        : show (enabled && total > 0 && isatty (STDERR_FILENO)),
+          totalFrames (total)
+    {
+    }
     ~Progress()
     {
         if (show)
@@ -302,8 +308,8 @@ public:
 
         const auto fraction = (double) done / (double) totalFrames;
         const auto filled = (int) (fraction * 40.0);
-        std::cerr << "\r[" << juce::String::repeatedString ("#", filled) << juce::String::repeatedString (" ", 40 - filled) << "] "
-                  << (int) (fraction * 100.0) << "%" << std::flush;
+        std::cerr << "\r[" << juce::String::repeatedString ("#", filled) << juce::String::repeatedString (" ", 40 - filled) << "] " << (int) (fraction * 100.0)
+                  << "%" << std::flush;
     }
 
 private:
@@ -456,8 +462,7 @@ int runRenderJob (const RenderOptions& options)
 
     if (! options.noAudio)
     {
-        rendered = options.demo ? renderDemo (processor, options, inputs.automation, *outputs.audio)
-                                : renderFile (processor, options, inputs, *outputs.audio);
+        rendered = options.demo ? renderDemo (processor, options, inputs.automation, *outputs.audio) : renderFile (processor, options, inputs, *outputs.audio);
 
         if (! rendered)
             return exitFailure;

@@ -18,10 +18,7 @@ juce::String validIds()
     return ids.joinIntoString (", ");
 }
 
-juce::File fileArgument (const juce::String& path)
-{
-    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-}
+juce::File fileArgument (const juce::String& path) { return juce::File::getCurrentWorkingDirectory().getChildFile (path); }
 
 /** "ID=VALUE" or an automation line's "ID" and "value": the parameter index, or an error. */
 int parameterIndex (const juce::String& id, juce::String& error)
@@ -114,7 +111,7 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
     for (int i = 0; i < arguments.size(); ++i)
     {
         const auto& argument = arguments[i];
-        const auto next = [&] () -> std::optional<juce::String>
+        const auto next = [&]() -> std::optional<juce::String>
         {
             if (i + 1 < arguments.size())
                 return arguments[++i];
@@ -266,8 +263,7 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
 
     if (positional.size() != wanted)
     {
-        error = options.noAudio ? "--no-audio takes no INPUT or OUTPUT"
-                                : (options.demo ? "--demo takes one OUTPUT" : "expected INPUT and OUTPUT (see --help)");
+        error = options.noAudio ? "--no-audio takes no INPUT or OUTPUT" : (options.demo ? "--demo takes one OUTPUT" : "expected INPUT and OUTPUT (see --help)");
         return std::nullopt;
     }
 

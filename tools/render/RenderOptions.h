@@ -21,9 +21,9 @@ struct RenderOptions
         };
 
         Kind kind;
-        int index = 0;          // parameter index, program or channel
-        float value = 0.0f;     // parameter value
-        juce::File file;        // preset or state
+        int index = 0;      // parameter index, program or channel
+        float value = 0.0f; // parameter value
+        juce::File file;    // preset or state
     };
 
     struct AutomationEvent

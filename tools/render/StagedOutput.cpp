@@ -12,10 +12,7 @@ namespace
 {
 constexpr int mostLinksFollowed = 40;
 
-juce::String describeError (int error)
-{
-    return juce::String (std::strerror (error)).toLowerCase();
-}
+juce::String describeError (int error) { return juce::String (std::strerror (error)).toLowerCase(); }
 
 std::string folderOf (const std::string& path)
 {
@@ -54,7 +51,9 @@ std::optional<std::string> resolveNewOrRegular (std::string path, juce::String& 
             return std::nullopt;
         }
 
-        struct stat link {};
+        struct stat link
+        {
+        };
 
         if (::lstat (path.c_str(), &link) == 0 && S_ISLNK (link.st_mode))
         {
@@ -106,7 +105,10 @@ void syncFolderOf (const std::string& path)
 }
 } // namespace
 
-StagedOutput::StagedOutput (const juce::File& requested) : requestedFile (requested) {}
+StagedOutput::StagedOutput (const juce::File& requested)
+    : requestedFile (requested)
+{
+}
 
 StagedOutput::~StagedOutput()
 {
@@ -120,10 +122,7 @@ StagedOutput::~StagedOutput()
         ::unlink (stagingPath.c_str());
 }
 
-juce::String StagedOutput::cannotWrite (const juce::String& why) const
-{
-    return "cannot write " + requestedFile.getFullPathName() + ": " + why;
-}
+juce::String StagedOutput::cannotWrite (const juce::String& why) const { return "cannot write " + requestedFile.getFullPathName() + ": " + why; }
 
 bool StagedOutput::refuse (juce::String& problem, const juce::String& why) const
 {
@@ -134,7 +133,9 @@ bool StagedOutput::refuse (juce::String& problem, const juce::String& why) const
 std::unique_ptr<StagedOutput> StagedOutput::prepare (const juce::File& requestedFile, juce::String& problem)
 {
     std::unique_ptr<StagedOutput> output (new StagedOutput (requestedFile));
-    struct stat info {};
+    struct stat info
+    {
+    };
     juce::String why;
 
     const auto path = requestedFile.getFullPathName().toStdString();
@@ -169,7 +170,9 @@ bool StagedOutput::openInPlace (const struct stat& info, juce::String& why)
         return false;
     }
 
-    struct stat opened {};
+    struct stat opened
+    {
+    };
 
     if (::fstat (destination, &opened) != 0 || S_ISREG (opened.st_mode) || S_ISDIR (opened.st_mode))
     {
@@ -191,7 +194,9 @@ bool StagedOutput::stageReplacement (juce::String& why)
 
     targetPath = *target;
     auto mode = modeForNewFiles();
-    struct stat info {};
+    struct stat info
+    {
+    };
 
     if (::stat (targetPath.c_str(), &info) == 0)
     {
@@ -240,19 +245,15 @@ bool StagedOutput::stageNameless (juce::String& why)
     return true;
 }
 
-juce::String StagedOutput::describeFailure() const
-{
-    return record.failed ? describeError (record.error) : juce::String ("the write failed");
-}
+juce::String StagedOutput::describeFailure() const { return record.failed ? describeError (record.error) : juce::String ("the write failed"); }
 
-std::unique_ptr<juce::OutputStream> StagedOutput::createStream()
-{
-    return std::make_unique<DescriptorOutputStream> (staging, record);
-}
+std::unique_ptr<juce::OutputStream> StagedOutput::createStream() { return std::make_unique<DescriptorOutputStream> (staging, record); }
 
 bool StagedOutput::finish (juce::String& problem)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
 
     if (record.failed)
         return refuse (problem, describeFailure());
