@@ -85,9 +85,6 @@ public:
     /** The changes since the last call, cleared. */
     std::uint32_t takeChanges() noexcept { return changes.exchange (0, std::memory_order_acq_rel); }
 
-    /** Asks the views to bring everything up to date, e.g. when one has just opened. */
-    void markAllChanged() noexcept { raise (everything); }
-
     static const juce::String initialPresetPath;
 
 private:
