@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/MouseEvents.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Helpers for the film-strip tests: strips whose frames carry their own index in the pixel
@@ -53,23 +55,5 @@ inline bool isBlank (const juce::Image& image)
 }
 
 /** A plain left-button mouse event at a point of the component. */
-inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             position,
-             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-             1.0f,
-             0.0f,
-             0.0f,
-             0.0f,
-             0.0f,
-             &component,
-             &component,
-             now,
-             position,
-             now,
-             1,
-             false };
-}
+inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position) { return test_input::leftButtonAt (component, position); }
 } // namespace FilmStripTest

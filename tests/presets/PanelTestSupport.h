@@ -5,6 +5,7 @@
 // modal component), and asynchronous work (triggerClick, Return, text-change messages, the
 // file list's thread, the 200 ms timers) runs through the message loop.
 
+#include "common/MouseEvents.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "engine/PresetLocations.h"
 
@@ -50,23 +51,7 @@ inline bool canTakeInput (const juce::Component& component)
 
 inline juce::MouseEvent mouseEventFor (juce::Component& component, int clicks = 1)
 {
-    const auto centre = component.getLocalBounds().getCentre().toFloat();
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             centre,
-             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-             1.0f,
-             0.0f,
-             0.0f,
-             0.0f,
-             0.0f,
-             &component,
-             &component,
-             now,
-             centre,
-             now,
-             clicks,
-             false };
+    return test_input::leftButtonAt (component, component.getLocalBounds().getCentre().toFloat(), clicks);
 }
 
 /** A left click in the middle of the component; false when the click could not reach it. */
