@@ -1,5 +1,8 @@
 #include "BenchSubject.h"
 #include "HostedPlugin.h"
+#if VANTIRO_LV2_BENCH_LADSPA
+ #include "LadspaPlugin.h"
+#endif
 #include "Measurement.h"
 #include "PluginWorld.h"
 #include "UridMap.h"
@@ -22,7 +25,7 @@
  #include <xmmintrin.h>
 #endif
 
-/*  Runs our LV2 build and the tremolo LV2 plug-ins that Debian packages on the same
+/*  Runs our LV2 build and the tremolo LV2 and LADSPA plug-ins that Debian packages on the same
     generated signal at 48 kHz, blocks of 64 and 512, timing only their run calls, and prints
     one table of ns per frame with the ratios to ours. A mono plug-in runs once per channel of
     the stereo signal, as a host runs it on a stereo track, so that every figure is per stereo
@@ -47,14 +50,27 @@ struct Peer
     const char* package;
 };
 
-// The tremolos and auto-panners we know of; others are found by name below.
-constexpr std::array<Peer, 6> knownPeers {
+// The LV2 tremolos and auto-panners we know of; others are found by name below (TAP's LV2
+// versions among them, which Debian 12 does not package).
+constexpr std::array<Peer, 4> knownPeers {
     Peer { "Calf Pulsator", "http://calf.sourceforge.net/plugins/Pulsator", "calf-plugins" },
     Peer { "guitarix Tremolo", "http://guitarix.sourceforge.net/plugins/gx_tremolo#_tremolo", "guitarix-lv2" },
     Peer { "guitarix Switched Tremolo", "http://guitarix.sourceforge.net/plugins/gx_switched_tremolo_#_switched_tremolo_", "guitarix-lv2" },
     Peer { "guitarix Tube Tremolo", "http://guitarix.sourceforge.net/plugins/gxtubetremelo#tubetremelo", "guitarix-lv2" },
-    Peer { "TAP Tremolo", "http://moddevices.com/plugins/tap/tremolo", "tap-lv2, not in Debian 12" },
-    Peer { "TAP AutoPanner", "http://moddevices.com/plugins/tap/autopan", "tap-lv2, not in Debian 12" },
+};
+
+struct LadspaPeer
+{
+    const char* label;
+    const char* file;        // in a folder of the LADSPA path
+    const char* pluginLabel; // the plug-in type's label within the file
+    const char* package;
+};
+
+// Tremolos that Debian 12 ships only as LADSPA plug-ins.
+constexpr std::array<LadspaPeer, 2> knownLadspaPeers {
+    LadspaPeer { "TAP Tremolo (LADSPA)", "tap_tremolo.so", "tap_tremolo", "tap-plugins" },
+    LadspaPeer { "TAP AutoPanner (LADSPA)", "tap_autopan.so", "tap_autopan", "tap-plugins" },
 };
 
 struct Options
@@ -220,6 +236,33 @@ Row hostedRow (const PluginWorld& world, UridMap& uridMap, const std::string& la
                       { return HostedPlugin::create (world, plugin, uridMap, blockSize, sampleRate, whyNot); });
 }
 
+Row ladspaRow (const LadspaPeer& peer)
+{
+#if VANTIRO_LV2_BENCH_LADSPA
+    const auto file = LadspaLibrary::locate (peer.file);
+
+    if (file.empty())
+        return makeRow (peer.label, 0, false, std::string ("not installed (") + peer.package + ")");
+
+    std::string whyNot;
+    const auto library = LadspaLibrary::open (file, whyNot);
+
+    if (library == nullptr)
+        return makeRow (peer.label, 0, false, "skipped: " + whyNot);
+
+    const auto* descriptor = library->find (peer.pluginLabel);
+
+    if (descriptor == nullptr)
+        return makeRow (peer.label, 0, false, "not installed: " + file.string() + " has no plug-in labelled " + peer.pluginLabel);
+
+    return pluginRow (peer.label,
+                      [&] (int blockSize, std::string& problem) -> std::unique_ptr<BenchSubject>
+                      { return LadspaPlugin::create (library, *descriptor, blockSize, sampleRate, problem); });
+#else
+    return makeRow (peer.label, 0, false, "not built: this build found no ladspa.h (ladspa-sdk)");
+#endif
+}
+
 std::string figure (double value)
 {
     char text[32];
@@ -349,6 +392,9 @@ int main (int argc, char** argv)
         listed.emplace_back (peer.uri);
     }
 
+    for (const auto& peer : knownLadspaPeers)
+        rows.push_back (ladspaRow (peer));
+
     auto others = world.urisWithNameContaining ({ "tremolo", "tremelo", "autopan", "auto pan", "auto-pan", "pulsator" });
     others.insert (others.end(), options->extraUris.begin(), options->extraUris.end());
 
@@ -394,7 +440,7 @@ int main (int argc, char** argv)
                 clockOverheads.push_back (row.reports[b].clockOverheadNs);
         }
 
-    std::printf ("LV2 tremolos at %.0f Hz: ns per frame of the run calls alone, median of %d repetitions of %.2f s of audio\n", sampleRate,
+    std::printf ("LV2 and LADSPA tremolos at %.0f Hz: ns per frame of the run calls alone, median of %d repetitions of %.2f s of audio\n", sampleRate,
                  options->repetitions, signal.frames() / sampleRate);
     std::printf ("(after a warm-up round; the clock's own cost, about %.0f ns per call, subtracted; %ld of %ld blocks left out as preempted)\n",
                  median (clockOverheads), preempted, blocks);
