@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds our LV2 plug-in and the peer benchmark host, then prints the table of ns per frame
-# of our LV2 build against the tremolo LV2 plug-ins that Debian packages (bench/README.md,
-# "Against other tremolos"). It installs what only it needs: lilv, which its host is built on,
-# and the peer plug-ins.
+# of our LV2 build against the tremolo LV2 and LADSPA plug-ins that Debian packages
+# (bench/README.md, "Against other tremolos"). It installs what only it needs: lilv and
+# ladspa.h, which its host is built on, and the peer plug-ins.
 # Usage: scripts/bench-peers.sh [benchmark options]   (see: scripts/bench-peers.sh --help)
 # The build folder is build/, or $VANTIRO_BUILD_DIR.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VANTIRO_BUILD_DIR:-$here/build}"
 
-"$here/scripts/bootstrap.sh" liblilv-dev calf-plugins guitarix-lv2
+"$here/scripts/bootstrap.sh" liblilv-dev ladspa-sdk calf-plugins guitarix-lv2 tap-plugins
 
 # Configured every time: a build folder made before lilv was installed has no benchmark target.
 generator=()

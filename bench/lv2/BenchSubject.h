@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 /** Something the benchmark runs block by block: a hosted plug-in, or the memcpy floor.
@@ -38,4 +39,26 @@ public:
 
 private:
     std::vector<std::vector<float>> inputs, outputs;
+};
+
+/** A mono plug-in run on every channel of the signal, one instance per channel, each run call
+    in turn: its figures are per frame of the whole signal, as a host running it on a stereo
+    track would spend them.
+*/
+class PerChannel final : public BenchSubject
+{
+public:
+    /** Each instance has one audio input and one audio output. */
+    explicit PerChannel (std::vector<std::unique_ptr<BenchSubject>> monoInstances);
+
+    int numInputs() const noexcept override { return static_cast<int> (instances.size()); }
+    int numOutputs() const noexcept override { return static_cast<int> (instances.size()); }
+    float* input (int channel) noexcept override { return instances[static_cast<std::size_t> (channel)]->input (0); }
+    const float* output (int channel) const noexcept override { return instances[static_cast<std::size_t> (channel)]->output (0); }
+
+    void prepareRun() noexcept override;
+    void run (std::uint32_t frames) noexcept override;
+
+private:
+    std::vector<std::unique_ptr<BenchSubject>> instances;
 };

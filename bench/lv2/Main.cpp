@@ -1,5 +1,8 @@
 #include "BenchSubject.h"
 #include "HostedPlugin.h"
+#if VANTIRO_LV2_BENCH_LADSPA
+ #include "LadspaPlugin.h"
+#endif
 #include "Measurement.h"
 #include "PluginWorld.h"
 #include "UridMap.h"
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,10 +25,12 @@
  #include <xmmintrin.h>
 #endif
 
-/*  Runs our LV2 build and the tremolo LV2 plug-ins that Debian packages on the same generated
-    signal at 48 kHz, blocks of 64 and 512, timing only their run calls, and prints one table
-    of ns per frame with the ratios to ours. The cases take turns, one repetition each per
-    round, so that a busy machine slows them all alike; the figures are medians.
+/*  Runs our LV2 build and the tremolo LV2 and LADSPA plug-ins that Debian packages on the same
+    generated signal at 48 kHz, blocks of 64 and 512, timing only their run calls, and prints
+    one table of ns per frame with the ratios to ours. A mono plug-in runs once per channel of
+    the stereo signal, as a host runs it on a stereo track, so that every figure is per stereo
+    frame. The cases take turns, one repetition each per round, so that a busy machine slows
+    them all alike; the figures are medians.
 */
 
 #ifndef VANTIRO_LV2_BUNDLE
@@ -44,14 +50,27 @@ struct Peer
     const char* package;
 };
 
-// The tremolos and auto-panners we know of; others are found by name below.
-constexpr std::array<Peer, 6> knownPeers {
+// The LV2 tremolos and auto-panners we know of; others are found by name below (TAP's LV2
+// versions among them, which Debian 12 does not package).
+constexpr std::array<Peer, 4> knownPeers {
     Peer { "Calf Pulsator", "http://calf.sourceforge.net/plugins/Pulsator", "calf-plugins" },
     Peer { "guitarix Tremolo", "http://guitarix.sourceforge.net/plugins/gx_tremolo#_tremolo", "guitarix-lv2" },
     Peer { "guitarix Switched Tremolo", "http://guitarix.sourceforge.net/plugins/gx_switched_tremolo_#_switched_tremolo_", "guitarix-lv2" },
     Peer { "guitarix Tube Tremolo", "http://guitarix.sourceforge.net/plugins/gxtubetremelo#tubetremelo", "guitarix-lv2" },
-    Peer { "TAP Tremolo", "http://moddevices.com/plugins/tap/tremolo", "tap-lv2, not in Debian 12" },
-    Peer { "TAP AutoPanner", "http://moddevices.com/plugins/tap/autopan", "tap-lv2, not in Debian 12" },
+};
+
+struct LadspaPeer
+{
+    const char* label;
+    const char* file;        // in a folder of the LADSPA path
+    const char* pluginLabel; // the plug-in type's label within the file
+    const char* package;
+};
+
+// Tremolos that Debian 12 ships only as LADSPA plug-ins.
+constexpr std::array<LadspaPeer, 2> knownLadspaPeers {
+    LadspaPeer { "TAP Tremolo (LADSPA)", "tap_tremolo.so", "tap_tremolo", "tap-plugins" },
+    LadspaPeer { "TAP AutoPanner (LADSPA)", "tap_autopan.so", "tap_autopan", "tap-plugins" },
 };
 
 struct Options
@@ -65,7 +84,8 @@ struct Options
 struct Row
 {
     std::string label;
-    int channels = 0; // audio inputs; 0 when the row could not run
+    int channels = 0;  // the plug-in's audio inputs; 0 when the row could not run
+    int instances = 1; // a mono plug-in has one per channel of the stereo signal
     bool ours = false;
     std::string unavailable; // why there are no figures, if there are none
     std::array<std::unique_ptr<BenchSubject>, blockSizes.size()> subjects;
@@ -109,8 +129,11 @@ std::optional<Options> parseArguments (int argc, char** argv)
     return options;
 }
 
-std::string layoutName (int channels)
+std::string layoutName (int channels, int instances = 1)
 {
+    if (instances > 1)
+        return layoutName (channels) + ", one per channel";
+
     switch (channels)
     {
         case 0: return "-";
@@ -146,34 +169,98 @@ Row makeRow (const std::string& label, int channels, bool ours, const std::strin
     return row;
 }
 
-Row hostedRow (const PluginWorld& world, UridMap& uridMap, const std::string& label, const std::string& uri, const std::string& missingText)
+/** Makes an activated instance for one block size, or returns nullptr and says why not. */
+using InstanceFactory = std::function<std::unique_ptr<BenchSubject> (int blockSize, std::string& whyNot)>;
+
+constexpr int stereo = 2;
+
+/** The instances of a plug-in for one block size: one, or one per channel of the stereo signal
+    for a plug-in with one input and one output. Empty, with the reason in whyNot, if an
+    instance could not be made.
+*/
+std::vector<std::unique_ptr<BenchSubject>> makeInstances (const InstanceFactory& makeInstance, int blockSize, std::string& whyNot)
+{
+    std::vector<std::unique_ptr<BenchSubject>> instances;
+    instances.push_back (makeInstance (blockSize, whyNot));
+
+    if (instances[0] == nullptr)
+        return {};
+
+    const bool mono = instances[0]->numInputs() == 1 && instances[0]->numOutputs() == 1;
+
+    while (mono && static_cast<int> (instances.size()) < stereo)
+    {
+        instances.push_back (makeInstance (blockSize, whyNot));
+
+        if (instances.back() == nullptr)
+            return {};
+    }
+
+    return instances;
+}
+
+Row pluginRow (const std::string& label, const InstanceFactory& makeInstance)
 {
     Row row;
     row.label = label;
 
-    const auto* plugin = world.find (uri);
-
-    if (plugin == nullptr)
-    {
-        row.unavailable = missingText;
-        return row;
-    }
-
     for (size_t b = 0; b < blockSizes.size(); ++b)
     {
         std::string whyNot;
-        row.subjects[b] = HostedPlugin::create (world, plugin, uridMap, blockSizes[b], sampleRate, whyNot);
+        auto instances = makeInstances (makeInstance, blockSizes[b], whyNot);
 
-        if (row.subjects[b] == nullptr)
+        if (instances.empty())
         {
             row.unavailable = "skipped: " + whyNot;
             row.subjects = {};
             return row;
         }
+
+        row.channels = instances[0]->numInputs();
+        row.instances = static_cast<int> (instances.size());
+        row.subjects[b] = instances.size() == 1 ? std::move (instances[0]) : std::make_unique<PerChannel> (std::move (instances));
     }
 
-    row.channels = row.subjects[0]->numInputs();
     return row;
+}
+
+Row hostedRow (const PluginWorld& world, UridMap& uridMap, const std::string& label, const std::string& uri, const std::string& missingText)
+{
+    const auto* plugin = world.find (uri);
+
+    if (plugin == nullptr)
+        return makeRow (label, 0, false, missingText);
+
+    return pluginRow (label,
+                      [&] (int blockSize, std::string& whyNot) -> std::unique_ptr<BenchSubject>
+                      { return HostedPlugin::create (world, plugin, uridMap, blockSize, sampleRate, whyNot); });
+}
+
+Row ladspaRow (const LadspaPeer& peer)
+{
+#if VANTIRO_LV2_BENCH_LADSPA
+    const auto file = LadspaLibrary::locate (peer.file);
+
+    if (file.empty())
+        return makeRow (peer.label, 0, false, std::string ("not installed (") + peer.package + ")");
+
+    std::string whyNot;
+    const auto library = LadspaLibrary::open (file, whyNot);
+
+    if (library == nullptr)
+        return makeRow (peer.label, 0, false, "skipped: " + whyNot);
+
+    const auto* descriptor = library->find (peer.pluginLabel);
+
+    if (descriptor == nullptr)
+        return makeRow (peer.label, 0, false, "not installed: " + file.string() + " has no plug-in labelled " + peer.pluginLabel);
+
+    return pluginRow (peer.label,
+                      [&] (int blockSize, std::string& problem) -> std::unique_ptr<BenchSubject>
+                      { return LadspaPlugin::create (library, *descriptor, blockSize, sampleRate, problem); });
+#else
+    return makeRow (peer.label, 0, false, "not built: this build found no ladspa.h (ladspa-sdk)");
+#endif
 }
 
 std::string figure (double value)
@@ -211,7 +298,7 @@ void printTable (const std::vector<Row>& rows)
 
         if (! row.ours)
         {
-            const Row* reference = oursWith (row.channels);
+            const Row* reference = oursWith (row.channels * row.instances);
             const bool standIn = reference == nullptr;
             reference = standIn ? oursWith (2) : reference;
 
@@ -227,7 +314,7 @@ void printTable (const std::vector<Row>& rows)
             }
         }
 
-        std::printf ("| %s | %s | %s | %s | %s |\n", row.label.c_str(), layoutName (row.channels).c_str(), figure (row.nsPerFrame[0]).c_str(),
+        std::printf ("| %s | %s | %s | %s | %s |\n", row.label.c_str(), layoutName (row.channels, row.instances).c_str(), figure (row.nsPerFrame[0]).c_str(),
                      figure (row.nsPerFrame[1]).c_str(), ratio.c_str());
     }
 
@@ -287,12 +374,12 @@ int main (int argc, char** argv)
                 rows.push_back (makeRow ("Vantiro QM5217 (ours)", channels, true, "not offered: the LV2 build is " + layoutName (builtChannels) + " only"));
     }
 
-    for (const int channels : { 2, 1 })
+    // Every figure is per stereo frame, mono plug-ins' included: the stereo copy is the floor.
     {
-        Row row = makeRow ("memcpy (floor)", channels, false, {});
+        Row row = makeRow ("memcpy (floor)", stereo, false, {});
 
         for (size_t b = 0; b < blockSizes.size(); ++b)
-            row.subjects[b] = std::make_unique<MemcpyFloor> (channels, blockSizes[b]);
+            row.subjects[b] = std::make_unique<MemcpyFloor> (stereo, blockSizes[b]);
 
         rows.push_back (std::move (row));
     }
@@ -304,6 +391,9 @@ int main (int argc, char** argv)
         rows.push_back (hostedRow (world, uridMap, peer.label, peer.uri, std::string ("not installed (") + peer.package + ")"));
         listed.emplace_back (peer.uri);
     }
+
+    for (const auto& peer : knownLadspaPeers)
+        rows.push_back (ladspaRow (peer));
 
     auto others = world.urisWithNameContaining ({ "tremolo", "tremelo", "autopan", "auto pan", "auto-pan", "pulsator" });
     others.insert (others.end(), options->extraUris.begin(), options->extraUris.end());
@@ -350,7 +440,7 @@ int main (int argc, char** argv)
                 clockOverheads.push_back (row.reports[b].clockOverheadNs);
         }
 
-    std::printf ("LV2 tremolos at %.0f Hz: ns per frame of the run calls alone, median of %d repetitions of %.2f s of audio\n", sampleRate,
+    std::printf ("LV2 and LADSPA tremolos at %.0f Hz: ns per frame of the run calls alone, median of %d repetitions of %.2f s of audio\n", sampleRate,
                  options->repetitions, signal.frames() / sampleRate);
     std::printf ("(after a warm-up round; the clock's own cost, about %.0f ns per call, subtracted; %ld of %ld blocks left out as preempted)\n",
                  median (clockOverheads), preempted, blocks);

@@ -5,7 +5,9 @@
 #include <vector>
 
 /** The signal every subject processes: a stereo pair of tones with a little noise, and its
-    mono mix for mono plug-ins. Its length is a whole number of the largest block.
+    mono mix for a plug-in with a single input that makes more channels of it (a mono plug-in
+    with one output runs once per channel instead). Its length is a whole number of the
+    largest block.
 */
 struct TestSignal
 {
