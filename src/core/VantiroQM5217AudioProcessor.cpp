@@ -227,7 +227,7 @@ int VantiroQM5217AudioProcessor::passOn (int loadResult)
 {
     // Whatever the document changed reaches the audio path and the host as the active
     // channel's values.
-    if (loadResult == vantiro::patch::presetApplied || loadResult == vantiro::patch::newerVersionPreset || loadResult == vantiro::patch::stateApplied)
+    if (vantiro::patch::appliedValues (loadResult))
         passValuesOfActiveChannel();
 
     return loadResult;

@@ -26,6 +26,9 @@ enum LoadResult
     stateApplied = 5
 };
 
+/** True for the results after which the document's values are in the bank. */
+constexpr bool appliedValues (int result) noexcept { return result == presetApplied || result == newerVersionPreset || result == stateApplied; }
+
 inline constexpr const char* rootTag = "dravonPatch";
 inline constexpr const char* productName = "Vantiro QM5217";
 inline constexpr const char* productId = "com.dravon.VantiroQM5217";

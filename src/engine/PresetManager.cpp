@@ -31,9 +31,7 @@ patch::LoadResult PresetManager::load (const juce::String& storedPath)
     setCurrentPath (storedPath);
 
     const auto outcome = presets::loadPreset (bank, getFolder(), storedPath);
-    const auto applied = outcome.result == patch::presetApplied || outcome.result == patch::newerVersionPreset;
-
-    if (applied)
+    if (patch::appliedValues (outcome.result))
     {
         passActiveChannelToHost();
     }

@@ -58,7 +58,7 @@ int DravonPresetMenu::loadPreset (PresetManager& manager, const juce::String& pr
     const auto result = manager.load (presetPath);
 
     // A failed load leaves the values as they were: the name must not claim otherwise.
-    if (result != vantiro::patch::presetApplied && result != vantiro::patch::newerVersionPreset)
+    if (! vantiro::patch::appliedValues (result))
         markModified();
 
     return result;
