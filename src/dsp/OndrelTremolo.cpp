@@ -6,7 +6,6 @@
 #include "dsp/OndrelOscTriangle.h"
 #include "dsp/RampLength.h"
 #include "dsp/RateCurve.h"
-#include "dsp/SampleConversions.h"
 #include "dsp/TempoDivisions.h"
 
 #include <algorithm>
@@ -454,8 +453,7 @@ void OndrelTremolo<Lfo>::processChunk (Kernel kernel, float* left, float* right,
     // processor works on them while the longer chains of the LFO's formula finish.
     const auto smoothLfo = [&]
     {
-        toDoubles (kernel, lfoValues.data(), lfoSmoothed.data(), numSamples);
-        lfoLowpass.processMonoBlock (kernel, lfoSmoothed.data(), numSamples);
+        lfoLowpass.processMonoBlock (kernel, lfoValues.data(), lfoSmoothed.data(), numSamples);
     };
 
     const auto depth = static_cast<double> (depthValue);
@@ -463,23 +461,19 @@ void OndrelTremolo<Lfo>::processChunk (Kernel kernel, float* left, float* right,
 
     if (right != nullptr)
     {
-        toFrames (kernel, left, right, signal.data(), numSamples);
-        inputHighpass.processStereoBlock (kernel, signal.data(), numSamples);
+        inputHighpass.processStereoBlock (kernel, left, right, signal.data(), numSamples);
         smoothLfo();
         modulate (kernel, lfoSmoothed.data(), depth, stereoRequested, signal.data(), numSamples);
         outputHighpass.processStereoBlock (kernel, signal.data(), numSamples);
-        levelSmoother.processStereoBlock (signal.data(), numSamples);
-        fromFrames (kernel, signal.data(), left, right, numSamples);
+        levelSmoother.processStereoBlock (kernel, signal.data(), left, right, numSamples);
     }
     else // mono ignores the stereo mode
     {
-        toDoubles (kernel, left, signal.data(), numSamples);
-        inputHighpass.processMonoBlock (kernel, signal.data(), numSamples);
+        inputHighpass.processMonoBlock (kernel, left, signal.data(), numSamples);
         smoothLfo();
         modulate (kernel, lfoSmoothed.data(), depth, signal.data(), numSamples);
         outputHighpass.processMonoBlock (kernel, signal.data(), numSamples);
-        levelSmoother.processMonoBlock (signal.data(), numSamples);
-        toFloats (kernel, signal.data(), left, numSamples);
+        levelSmoother.processMonoBlock (kernel, signal.data(), left, numSamples);
     }
 }
 

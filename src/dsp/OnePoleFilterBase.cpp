@@ -37,13 +37,16 @@ struct LaneSteps
         decay = lanes::splat<V> (steps.decay);
     }
 
-    /** The n frames at block through the filter, in place, and the states past them. */
-    VANTIRO_INLINE void advance (double* block, V& state) const noexcept
+    /** The n frames that input (frame, channel) gives through the filter into out, and the
+        states past them. All of them are read before any is written, so out may be the input.
+    */
+    template <typename Input>
+    VANTIRO_INLINE void advance (const Input& input, double* out, V& state) const noexcept
     {
         std::array<V, n> x; // frame j in every frame of a vector
 
         for (std::size_t j = 0; j < n; ++j)
-            x[j] = lanes::fromLanes<V> ([&] (std::size_t lane) VANTIRO_INLINE_BODY { return block[j * numChannels + lane % numChannels]; });
+            x[j] = lanes::fromLanes<V> ([&] (std::size_t lane) VANTIRO_INLINE_BODY { return input (j, lane % numChannels); });
 
         for (std::size_t k = 0; k < numVectors; ++k)
         {
@@ -53,7 +56,7 @@ struct LaneSteps
             for (std::size_t j = 0; j <= frameOf (k, count - 1); ++j)
                 y += fromInput[j][k] * x[j];
 
-            lanes::store<V> (block + k * count, y);
+            lanes::store<V> (out + k * count, y);
         }
 
         V fed = toState[0] * x[0];
@@ -70,16 +73,23 @@ struct LaneSteps
     V decay;
 };
 
-/** As many whole steps of n frames as fit, in place; returns how many frames that was. */
-template <typename V, std::size_t numChannels, std::size_t n>
-VANTIRO_INLINE int runInSteps (const OnePoleSteps<n>& steps, std::array<double, numChannels>& states, double* frames, int numFrames) noexcept
+/** As many whole steps of n frames as fit, from input (frame, channel) into the interleaved
+    frames at out; returns how many frames that was.
+*/
+template <typename V, std::size_t numChannels, std::size_t n, typename Input>
+VANTIRO_INLINE int runInSteps (const OnePoleSteps<n>& steps, std::array<double, numChannels>& states, const Input& input, double* out, int numFrames) noexcept
 {
     const LaneSteps<V, numChannels, n> laneSteps (steps);
     V state = lanes::fromLanes<V> ([&] (std::size_t lane) VANTIRO_INLINE_BODY { return states[lane % numChannels]; });
     int i = 0;
 
     for (; i + static_cast<int> (n) <= numFrames; i += static_cast<int> (n))
-        laneSteps.advance (frames + static_cast<std::size_t> (i) * numChannels, state);
+    {
+        const auto first = static_cast<std::size_t> (i);
+        laneSteps.advance ([&] (std::size_t frame, std::size_t channel) VANTIRO_INLINE_BODY { return input (first + frame, channel); },
+                           out + first * numChannels,
+                           state);
+    }
 
     for (std::size_t c = 0; c < numChannels; ++c)
         states[c] = state[c];
@@ -87,13 +97,14 @@ VANTIRO_INLINE int runInSteps (const OnePoleSteps<n>& steps, std::array<double, 
     return i;
 }
 
-/** Frames of numChannels interleaved channels through the filter, in place: the vector kernel
-    in steps of four frames, and whatever is left (all of it in the baseline) one sample at
-    a time.
+/** Frames of numChannels channels through the filter, read as input (frame, channel) and
+    written interleaved to out (which may be where the input comes from): the vector kernel in
+    steps of four frames, and whatever is left (all of it in the baseline) one sample at a time.
+    Reading the input here, rather than after a pass that converts it, saves that pass.
 */
-template <typename Lanes, std::size_t numChannels>
+template <typename Lanes, std::size_t numChannels, typename Input>
 VANTIRO_INLINE void runFrames (const OnePoleTaps& filterTaps, const OnePoleSteps<4>& vectorSteps, const std::array<double*, numChannels>& filterStates,
-                               double* frames, int numFrames) noexcept
+                               const Input& input, double* out, int numFrames) noexcept
 {
     using V = typename Lanes::Doubles;
 
@@ -107,13 +118,34 @@ VANTIRO_INLINE void runFrames (const OnePoleTaps& filterTaps, const OnePoleSteps
     int done = 0;
 
     if constexpr (lanes::count < V >> 1)
-        done = runInSteps<V, numChannels> (vectorSteps, states, frames, numFrames);
+        done = runInSteps<V, numChannels> (vectorSteps, states, input, out, numFrames);
 
-    for (auto i = static_cast<std::size_t> (done) * numChannels; i < static_cast<std::size_t> (numFrames) * numChannels; ++i)
-        frames[i] = onePoleStep (taps, states[i % numChannels], frames[i]);
+    for (auto frame = static_cast<std::size_t> (done); frame < static_cast<std::size_t> (numFrames); ++frame)
+        for (std::size_t c = 0; c < numChannels; ++c)
+            out[frame * numChannels + c] = onePoleStep (taps, states[c], static_cast<double> (input (frame, c)));
 
     for (std::size_t c = 0; c < numChannels; ++c)
         *filterStates[c] = states[c];
+}
+
+/** The input of interleaved double frames. */
+template <std::size_t numChannels>
+VANTIRO_INLINE auto framesOf (const double* frames) noexcept
+{
+    return [frames] (std::size_t frame, std::size_t channel) VANTIRO_INLINE_BODY { return frames[frame * numChannels + channel]; };
+}
+
+/** The input of two float channels. */
+VANTIRO_INLINE auto channelsOf (const float* left, const float* right) noexcept
+{
+    return [left, right] (std::size_t frame, std::size_t channel) VANTIRO_INLINE_BODY
+    { return static_cast<double> (channel == 0 ? left[frame] : right[frame]); };
+}
+
+/** The input of one float channel. */
+VANTIRO_INLINE auto channelOf (const float* samples) noexcept
+{
+    return [samples] (std::size_t frame, std::size_t) VANTIRO_INLINE_BODY { return static_cast<double> (samples[frame]); };
 }
 
 inline double settled (double state) noexcept { return std::abs (state) >= 1.0e-30 && std::isfinite (state) ? state : 0.0; }
@@ -166,7 +198,14 @@ void OnePoleFilterBase::processMonoBlock (double* samples, int numSamples) noexc
 
 void OnePoleFilterBase::processMonoBlock (Kernel kernel, double* samples, int numSamples) noexcept
 {
-    lanes::runIn (kernel, [&] (auto lanes) VANTIRO_INLINE_BODY { runFrames<decltype (lanes), 1> (taps, fourSteps, { &stateLeft }, samples, numSamples); });
+    lanes::runIn (kernel,
+                  [&] (auto lanes) VANTIRO_INLINE_BODY { runFrames<decltype (lanes), 1> (taps, fourSteps, { &stateLeft }, framesOf<1> (samples), samples, numSamples); });
+}
+
+void OnePoleFilterBase::processMonoBlock (Kernel kernel, const float* in, double* out, int numSamples) noexcept
+{
+    lanes::runIn (kernel,
+                  [&] (auto lanes) VANTIRO_INLINE_BODY { runFrames<decltype (lanes), 1> (taps, fourSteps, { &stateLeft }, channelOf (in), out, numSamples); });
 }
 
 void OnePoleFilterBase::processStereoBlock (double* frames, int numFrames) noexcept { processStereoBlock (kernelForThisProcessor(), frames, numFrames); }
@@ -175,7 +214,15 @@ void OnePoleFilterBase::processStereoBlock (Kernel kernel, double* frames, int n
 {
     lanes::runIn (kernel,
                   [&] (auto lanes) VANTIRO_INLINE_BODY {
-                      runFrames<decltype (lanes), 2> (taps, fourSteps, { &stateLeft, &stateRight }, frames, numFrames);
+                      runFrames<decltype (lanes), 2> (taps, fourSteps, { &stateLeft, &stateRight }, framesOf<2> (frames), frames, numFrames);
+                  });
+}
+
+void OnePoleFilterBase::processStereoBlock (Kernel kernel, const float* left, const float* right, double* frames, int numFrames) noexcept
+{
+    lanes::runIn (kernel,
+                  [&] (auto lanes) VANTIRO_INLINE_BODY {
+                      runFrames<decltype (lanes), 2> (taps, fourSteps, { &stateLeft, &stateRight }, channelsOf (left, right), frames, numFrames);
                   });
 }
 
