@@ -50,23 +50,23 @@ void modulate (Kernel kernel, const double* lfo, double depth, bool invertRight,
                   [=] (auto lanes) VANTIRO_INLINE_BODY
                   {
                       using V = typename decltype (lanes)::Doubles;
-                      constexpr int framesPerVector = lanes::count<V> / 2;
                       int i = 0;
 
-                      if constexpr (framesPerVector > 0)
+                      if constexpr (lanes::count<V> == 4)
                       {
-                          const auto ofChannel = [] (double left, double right) VANTIRO_INLINE_BODY
-                          { return lanes::fromLanes<V> ([=] (std::size_t lane) VANTIRO_INLINE_BODY { return lane % 2 == 0 ? left : right; }); };
+                          // Four frames' gains per channel from one load of the LFO, then laid
+                          // out as the frames are by two shuffles.
+                          const V sign = lanes::splat<V> (rightSign);
+                          const V offset = lanes::splat<V> (rightOffset);
 
-                          const V sign = ofChannel (1.0, rightSign);
-                          const V offset = ofChannel (0.0, rightOffset);
-
-                          for (; i + framesPerVector <= numFrames; i += framesPerVector)
+                          for (; i + 4 <= numFrames; i += 4)
                           {
-                              const V m =
-                                  lanes::fromLanes<V> ([&] (std::size_t lane) VANTIRO_INLINE_BODY { return lfo[static_cast<std::size_t> (i) + lane / 2]; });
+                              const V m = lanes::load<V> (lfo + i);
+                              const V leftGain = modulationGain (m, depth);
+                              const V rightGain = modulationGain (m * sign + offset, depth);
                               double* const frame = frames + 2 * i;
-                              lanes::store<V> (frame, lanes::load<V> (frame) * modulationGain (m * sign + offset, depth));
+                              lanes::store<V> (frame, lanes::load<V> (frame) * __builtin_shufflevector (leftGain, rightGain, 0, 4, 1, 5));
+                              lanes::store<V> (frame + 4, lanes::load<V> (frame + 4) * __builtin_shufflevector (leftGain, rightGain, 2, 6, 3, 7));
                           }
                       }
 
