@@ -451,10 +451,7 @@ void OndrelTremolo<Lfo>::processChunk (Kernel kernel, float* left, float* right,
 
     // The stages that do not wait for one another's results come in between, so that the
     // processor works on them while the longer chains of the LFO's formula finish.
-    const auto smoothLfo = [&]
-    {
-        lfoLowpass.processMonoBlock (kernel, lfoValues.data(), lfoSmoothed.data(), numSamples);
-    };
+    const auto smoothLfo = [&] { lfoLowpass.processMonoBlock (kernel, lfoValues.data(), lfoSmoothed.data(), numSamples); };
 
     const auto depth = static_cast<double> (depthValue);
     lfo.renderBlock (kernel, lfoValues.data(), numSamples);

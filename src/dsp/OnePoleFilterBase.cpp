@@ -237,14 +237,16 @@ void OnePoleFilterBase::processMonoBlock (double* samples, int numSamples) noexc
 
 void OnePoleFilterBase::processMonoBlock (Kernel kernel, double* samples, int numSamples) noexcept
 {
-    lanes::runIn (kernel,
-                  [&] (auto lanes) VANTIRO_INLINE_BODY { runFrames<decltype (lanes), 1> (taps, fourSteps, { &stateLeft }, FramesInput { samples }, samples, numSamples); });
+    lanes::runIn (kernel, [&] (auto lanes) VANTIRO_INLINE_BODY
+                  { runFrames<decltype (lanes), 1> (taps, fourSteps, { &stateLeft }, FramesInput { samples }, samples, numSamples); });
 }
 
 void OnePoleFilterBase::processMonoBlock (Kernel kernel, const float* in, double* out, int numSamples) noexcept
 {
     lanes::runIn (kernel,
-                  [&] (auto lanes) VANTIRO_INLINE_BODY { runFrames<decltype (lanes), 1> (taps, fourSteps, { &stateLeft }, ChannelsInput { in, nullptr }, out, numSamples); });
+                  [&] (auto lanes) VANTIRO_INLINE_BODY {
+                      runFrames<decltype (lanes), 1> (taps, fourSteps, { &stateLeft }, ChannelsInput { in, nullptr }, out, numSamples);
+                  });
 }
 
 void OnePoleFilterBase::processStereoBlock (double* frames, int numFrames) noexcept { processStereoBlock (kernelForThisProcessor(), frames, numFrames); }

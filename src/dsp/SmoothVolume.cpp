@@ -134,7 +134,8 @@ void SmoothVolume::processMonoBlock (Kernel kernel, const double* samples, float
                                                                                    using T = typename decltype (type)::type;
                                                                                    const int i = steps + offset;
                                                                                    const T held = lanes::heldInFloatRange (lanes::load<T> (samples + i) * gain);
-                                                                                   lanes::store<lanes::FloatsLike<T>> (out + i, lanes::convert<lanes::FloatsLike<T>> (held));
+                                                                                   lanes::store<lanes::FloatsLike<T>> (
+                                                                                       out + i, lanes::convert<lanes::FloatsLike<T>> (held));
                                                                                });
                   });
 }
