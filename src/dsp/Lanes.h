@@ -3,6 +3,7 @@
 #include "dsp/Kernel.h"
 
 #include <cstddef>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -143,6 +144,18 @@ VANTIRO_INLINE Element<V> firstLane (const V& v) noexcept
         return v;
     else
         return v[0];
+}
+
+/** A double on its way to float precision: past the float range it is held at the range's
+    edge rather than becoming infinite (a NaN stays NaN).
+*/
+template <typename T>
+VANTIRO_INLINE T heldInFloatRange (const T& x) noexcept
+{
+    constexpr double largest = std::numeric_limits<float>::max();
+    const T top = splat<T> (largest), bottom = splat<T> (-largest);
+    const T below = x > top ? top : x;
+    return below < bottom ? bottom : below;
 }
 
 /** body (i, std::type_identity<V> {}) for i = 0, n, 2n... while a whole vector of n = count<V>

@@ -6,7 +6,6 @@
 #include "dsp/OndrelOscTriangle.h"
 #include "dsp/RampLength.h"
 #include "dsp/RateCurve.h"
-#include "dsp/SampleConversions.h"
 #include "dsp/TempoDivisions.h"
 
 #include <algorithm>
@@ -51,23 +50,23 @@ void modulate (Kernel kernel, const double* lfo, double depth, bool invertRight,
                   [=] (auto lanes) VANTIRO_INLINE_BODY
                   {
                       using V = typename decltype (lanes)::Doubles;
-                      constexpr int framesPerVector = lanes::count<V> / 2;
                       int i = 0;
 
-                      if constexpr (framesPerVector > 0)
+                      if constexpr (lanes::count<V> == 4)
                       {
-                          const auto ofChannel = [] (double left, double right) VANTIRO_INLINE_BODY
-                          { return lanes::fromLanes<V> ([=] (std::size_t lane) VANTIRO_INLINE_BODY { return lane % 2 == 0 ? left : right; }); };
+                          // Four frames' gains per channel from one load of the LFO, then laid
+                          // out as the frames are by two shuffles.
+                          const V sign = lanes::splat<V> (rightSign);
+                          const V offset = lanes::splat<V> (rightOffset);
 
-                          const V sign = ofChannel (1.0, rightSign);
-                          const V offset = ofChannel (0.0, rightOffset);
-
-                          for (; i + framesPerVector <= numFrames; i += framesPerVector)
+                          for (; i + 4 <= numFrames; i += 4)
                           {
-                              const V m =
-                                  lanes::fromLanes<V> ([&] (std::size_t lane) VANTIRO_INLINE_BODY { return lfo[static_cast<std::size_t> (i) + lane / 2]; });
+                              const V m = lanes::load<V> (lfo + i);
+                              const V leftGain = modulationGain (m, depth);
+                              const V rightGain = modulationGain (m * sign + offset, depth);
                               double* const frame = frames + 2 * i;
-                              lanes::store<V> (frame, lanes::load<V> (frame) * modulationGain (m * sign + offset, depth));
+                              lanes::store<V> (frame, lanes::load<V> (frame) * __builtin_shufflevector (leftGain, rightGain, 0, 4, 1, 5));
+                              lanes::store<V> (frame + 4, lanes::load<V> (frame + 4) * __builtin_shufflevector (leftGain, rightGain, 2, 6, 3, 7));
                           }
                       }
 
@@ -452,34 +451,26 @@ void OndrelTremolo<Lfo>::processChunk (Kernel kernel, float* left, float* right,
 
     // The stages that do not wait for one another's results come in between, so that the
     // processor works on them while the longer chains of the LFO's formula finish.
-    const auto smoothLfo = [&]
-    {
-        toDoubles (kernel, lfoValues.data(), lfoSmoothed.data(), numSamples);
-        lfoLowpass.processMonoBlock (kernel, lfoSmoothed.data(), numSamples);
-    };
+    const auto smoothLfo = [&] { lfoLowpass.processMonoBlock (kernel, lfoValues.data(), lfoSmoothed.data(), numSamples); };
 
     const auto depth = static_cast<double> (depthValue);
     lfo.renderBlock (kernel, lfoValues.data(), numSamples);
 
     if (right != nullptr)
     {
-        toFrames (kernel, left, right, signal.data(), numSamples);
-        inputHighpass.processStereoBlock (kernel, signal.data(), numSamples);
+        inputHighpass.processStereoBlock (kernel, left, right, signal.data(), numSamples);
         smoothLfo();
         modulate (kernel, lfoSmoothed.data(), depth, stereoRequested, signal.data(), numSamples);
         outputHighpass.processStereoBlock (kernel, signal.data(), numSamples);
-        levelSmoother.processStereoBlock (signal.data(), numSamples);
-        fromFrames (kernel, signal.data(), left, right, numSamples);
+        levelSmoother.processStereoBlock (kernel, signal.data(), left, right, numSamples);
     }
     else // mono ignores the stereo mode
     {
-        toDoubles (kernel, left, signal.data(), numSamples);
-        inputHighpass.processMonoBlock (kernel, signal.data(), numSamples);
+        inputHighpass.processMonoBlock (kernel, left, signal.data(), numSamples);
         smoothLfo();
         modulate (kernel, lfoSmoothed.data(), depth, signal.data(), numSamples);
         outputHighpass.processMonoBlock (kernel, signal.data(), numSamples);
-        levelSmoother.processMonoBlock (signal.data(), numSamples);
-        toFloats (kernel, signal.data(), left, numSamples);
+        levelSmoother.processMonoBlock (kernel, signal.data(), left, numSamples);
     }
 }
 

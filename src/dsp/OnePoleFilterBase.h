@@ -31,6 +31,11 @@ public:
     void processMonoBlock (Kernel kernel, double* samples, int numSamples) noexcept;
     void processStereoBlock (double* frames, int numFrames) noexcept;
     void processStereoBlock (Kernel kernel, double* frames, int numFrames) noexcept;
+    /** The same from float samples into doubles (mono) or interleaved frames (stereo), with the
+        conversion done as the filter reads them instead of as a pass of its own.
+    */
+    void processMonoBlock (Kernel kernel, const float* in, double* out, int numSamples) noexcept;
+    void processStereoBlock (Kernel kernel, const float* left, const float* right, double* frames, int numFrames) noexcept;
 
     /** Lets go of a state that a NaN or infinite input left behind, and of one that has decayed
         below 1e-30, before it turns denormal and slow. The owner calls it between blocks.

@@ -2,22 +2,7 @@
 
 #include "dsp/Lanes.h"
 
-#include <limits>
-
-namespace
-{
-/** Past the float range the output is held at its edge rather than becoming infinite (a NaN
-    stays NaN).
-*/
-template <typename T>
-VANTIRO_INLINE T heldInFloatRange (const T& x) noexcept
-{
-    constexpr double largest = std::numeric_limits<float>::max();
-    const T top = lanes::splat<T> (largest), bottom = lanes::splat<T> (-largest);
-    const T below = x > top ? top : x;
-    return below < bottom ? bottom : below;
-}
-} // namespace
+using lanes::heldInFloatRange;
 
 void toDoubles (Kernel kernel, const float* in, double* out, int numSamples) noexcept
 {

@@ -114,3 +114,71 @@ void SmoothVolume::processStereoBlock (Kernel kernel, double* frames, int numFra
                           frames[i] *= gain;
                   });
 }
+
+void SmoothVolume::processMonoBlock (Kernel kernel, const double* samples, float* out, int numSamples) noexcept
+{
+    const int first = rampCounter + 1;
+    const int steps = advanceRamp (numSamples);
+
+    for (int i = 0; i < steps; ++i)
+        out[i] = static_cast<float> (lanes::heldInFloatRange (samples[i] * gainAtStep (first + i)));
+
+    const double gain = currentGain;
+
+    lanes::runIn (kernel,
+                  [&] (auto lanes) VANTIRO_INLINE_BODY
+                  {
+                      lanes::forEachGroup<typename decltype (lanes)::Doubles> (numSamples - steps,
+                                                                               [&] (int offset, auto type) VANTIRO_INLINE_BODY
+                                                                               {
+                                                                                   using T = typename decltype (type)::type;
+                                                                                   const int i = steps + offset;
+                                                                                   const T held = lanes::heldInFloatRange (lanes::load<T> (samples + i) * gain);
+                                                                                   lanes::store<lanes::FloatsLike<T>> (
+                                                                                       out + i, lanes::convert<lanes::FloatsLike<T>> (held));
+                                                                               });
+                  });
+}
+
+void SmoothVolume::processStereoBlock (Kernel kernel, const double* frames, float* left, float* right, int numFrames) noexcept
+{
+    const int first = rampCounter + 1;
+    const int steps = advanceRamp (numFrames);
+
+    for (int i = 0; i < steps; ++i)
+    {
+        const double gain = gainAtStep (first + i);
+        left[i] = static_cast<float> (lanes::heldInFloatRange (frames[2 * i] * gain));
+        right[i] = static_cast<float> (lanes::heldInFloatRange (frames[2 * i + 1] * gain));
+    }
+
+    const double gain = currentGain;
+
+    lanes::runIn (kernel,
+                  [&] (auto lanes) VANTIRO_INLINE_BODY
+                  {
+                      using V = typename decltype (lanes)::Doubles;
+                      int i = steps;
+
+                      if constexpr (lanes::count<V> == 4)
+                      {
+                          const V g = lanes::splat<V> (gain);
+
+                          for (; i + 4 <= numFrames; i += 4)
+                          {
+                              const V firstTwo = lanes::heldInFloatRange (lanes::load<V> (frames + 2 * i) * g);
+                              const V lastTwo = lanes::heldInFloatRange (lanes::load<V> (frames + 2 * i + 4) * g);
+                              const V leftOnes = __builtin_shufflevector (firstTwo, lastTwo, 0, 2, 4, 6);
+                              const V rightOnes = __builtin_shufflevector (firstTwo, lastTwo, 1, 3, 5, 7);
+                              lanes::store<lanes::Floats4> (left + i, lanes::convert<lanes::Floats4> (leftOnes));
+                              lanes::store<lanes::Floats4> (right + i, lanes::convert<lanes::Floats4> (rightOnes));
+                          }
+                      }
+
+                      for (; i < numFrames; ++i)
+                      {
+                          left[i] = static_cast<float> (lanes::heldInFloatRange (frames[2 * i] * gain));
+                          right[i] = static_cast<float> (lanes::heldInFloatRange (frames[2 * i + 1] * gain));
+                      }
+                  });
+}

@@ -38,6 +38,12 @@ public:
     /** The same for interleaved stereo frames (left, right, left, right...). */
     void processStereoBlock (double* frames, int numFrames) noexcept;
     void processStereoBlock (Kernel kernel, double* frames, int numFrames) noexcept;
+    /** The same from doubles (mono) or interleaved frames (stereo) into float samples, held in
+        the float range as toFloats and fromFrames hold them: the last stage and the way back to
+        floats in one pass.
+    */
+    void processMonoBlock (Kernel kernel, const double* samples, float* out, int numSamples) noexcept;
+    void processStereoBlock (Kernel kernel, const double* frames, float* left, float* right, int numFrames) noexcept;
 
 private:
     /** The gain once the ramp has taken this many steps: from the ramp's start by whole steps,

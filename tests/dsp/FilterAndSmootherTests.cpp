@@ -213,6 +213,48 @@ TEST (OnePoleFilters, BlocksRunTheSameRecursionAsSingleSamples)
     }
 }
 
+TEST (OnePoleFilters, FloatInputsGiveWhatTheirDoublesGive)
+{
+    // The conversion happens as the filter reads, so the result must be the in-place pass over
+    // the converted samples, tail samples included (up to where the compiler fuses a multiply
+    // and an add, a last bit).
+    for (const auto kernel : { Kernel::baseline, Kernel::vector })
+    {
+        SCOPED_TRACE (kernel == Kernel::vector ? "vector" : "baseline");
+        auto fromDoubles = makeFilter<OnePoleHighpass> (48000.0f, 33.0f);
+        auto fromFloats = makeFilter<OnePoleHighpass> (48000.0f, 33.0f);
+        std::vector<float> left (600), right (600);
+        std::vector<double> expected (2 * 600), frames (2 * 600), mono (600);
+        int done = 0;
+
+        for (const int n : { 1, 3, 4, 5, 17, 64, 511, 2, 600, 8 })
+        {
+            for (size_t i = 0; i < (size_t) n; ++i)
+            {
+                left[i] = (float) std::sin ((double) (done + (int) i) * 0.013) + 0.3f;
+                right[i] = -0.5f * left[i] + 0.2f;
+                expected[2 * i] = left[i];
+                expected[2 * i + 1] = right[i];
+            }
+
+            fromDoubles.processStereoBlock (kernel, expected.data(), n);
+            fromFloats.processStereoBlock (kernel, left.data(), right.data(), frames.data(), n);
+
+            for (size_t i = 0; i < 2 * (size_t) n; ++i)
+                ASSERT_NEAR (frames[i], expected[i], 1e-12) << "frame " << done + (int) i / 2 << (i % 2 == 0 ? " left" : " right");
+
+            std::copy (left.begin(), left.begin() + n, expected.begin());
+            fromDoubles.processMonoBlock (kernel, expected.data(), n);
+            fromFloats.processMonoBlock (kernel, left.data(), mono.data(), n);
+
+            for (size_t i = 0; i < (size_t) n; ++i)
+                ASSERT_NEAR (mono[i], expected[i], 1e-12) << "mono sample " << done + (int) i;
+
+            done += n;
+        }
+    }
+}
+
 TEST (OnePoleFilters, SettlingLetsGoOfPoisonedAndVanishingStatesOnly)
 {
     struct Case
@@ -384,4 +426,61 @@ TEST (SmoothVolume, BlocksApplyTheGainsOfTheSampleRamp)
     EXPECT_EQ (perBlock.getCurrentGain(), (double) 1.7f);
     EXPECT_FALSE (perBlock.isRamping());
     EXPECT_EQ (gains[9], (double) 1.7f);
+}
+
+TEST (SmoothVolume, FloatOutputsAreTheHeldFloatsOfTheDoubleBlocks)
+{
+    constexpr auto largest = std::numeric_limits<float>::max();
+    const double inputs[] = { 0.5, -1.25, 1.0e39, -1.0e39, std::numeric_limits<double>::quiet_NaN(), 3.0e38 };
+
+    for (const auto kernel : { Kernel::baseline, Kernel::vector })
+    {
+        SCOPED_TRACE (kernel == Kernel::vector ? "vector" : "baseline");
+        SmoothVolume inPlace, toFloats;
+
+        for (auto* s : { &inPlace, &toFloats })
+        {
+            s->setSampleRate (44100.0f);
+            s->setTarget (0.2f);
+            s->startRamp();
+            s->setTarget (1.7f);
+            s->startRamp(); // a ramp through the first blocks, the steady gain after it
+        }
+
+        std::vector<double> source (2 * 700), expected (2 * 700);
+        std::vector<float> left (700), right (700), mono (700);
+        int done = 0;
+
+        for (const int n : { 1, 13, 700, 700, 700, 10 })
+        {
+            for (size_t i = 0; i < 2 * (size_t) n; ++i)
+                source[i] = inputs[(i + (size_t) done) % std::size (inputs)];
+
+            const auto held = [&] (double x) { return std::isnan (x) ? x : std::clamp (x, (double) -largest, (double) largest); };
+
+            expected = source;
+            inPlace.processStereoBlock (kernel, expected.data(), n);
+            toFloats.processStereoBlock (kernel, source.data(), left.data(), right.data(), n);
+
+            for (size_t i = 0; i < (size_t) n; ++i)
+            {
+                const auto l = (float) held (expected[2 * i]), r = (float) held (expected[2 * i + 1]);
+                ASSERT_TRUE (left[i] == l || (std::isnan (left[i]) && std::isnan (l))) << "frame " << done + (int) i << ": " << left[i] << " " << l;
+                ASSERT_TRUE (right[i] == r || (std::isnan (right[i]) && std::isnan (r))) << "frame " << done + (int) i << ": " << right[i] << " " << r;
+            }
+
+            // Mono goes on along the same ramp.
+            expected = source;
+            inPlace.processMonoBlock (kernel, expected.data(), n);
+            toFloats.processMonoBlock (kernel, source.data(), mono.data(), n);
+
+            for (size_t i = 0; i < (size_t) n; ++i)
+            {
+                const auto m = (float) held (expected[i]);
+                ASSERT_TRUE (mono[i] == m || (std::isnan (mono[i]) && std::isnan (m))) << "sample " << done + (int) i << ": " << mono[i] << " " << m;
+            }
+
+            done += n;
+        }
+    }
 }
