@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -43,17 +44,58 @@ bool sameFolder (const fs::path& a, const fs::path& b)
     std::error_code error;
     return fs::equivalent (a, b, error);
 }
+/** The folders of a search path, with a leading ~ expanded. */
+std::vector<fs::path> splitPath (const std::string& searchPath)
+{
+    std::vector<fs::path> folders;
+    const char* home = std::getenv ("HOME");
+    size_t start = 0;
+
+    while (start <= searchPath.size())
+    {
+        const auto end = std::min (searchPath.find (':', start), searchPath.size());
+        auto folder = searchPath.substr (start, end - start);
+
+        if (! folder.empty() && folder[0] == '~' && home != nullptr)
+            folder.replace (0, 1, home);
+
+        if (! folder.empty())
+            folders.emplace_back (folder);
+
+        start = end + 1;
+    }
+
+    return folders;
+}
+
+bool holdsAnotherCopy (const fs::path& folder, const fs::path& ourBundle)
+{
+    std::error_code error;
+    const auto copy = folder / ourBundle.filename();
+    return fs::exists (copy, error) && ! fs::equivalent (copy, ourBundle, error);
+}
 } // namespace
 
 PluginWorld::PluginWorld (const fs::path& ourBundle)
     : world (lilv_world_new())
 {
-    // lilv's own default when LV2_PATH is unset; it expands the ~ itself.
+    // lilv's own default when LV2_PATH is unset.
     const char* environmentPath = std::getenv ("LV2_PATH");
-    std::string searchPath = environmentPath != nullptr ? environmentPath : "~/.lv2:/usr/local/lib/lv2:/usr/lib/lv2";
+    const std::string defaultPath = environmentPath != nullptr ? environmentPath : "~/.lv2:/usr/local/lib/lv2:/usr/lib/lv2";
+    std::string searchPath = ourBundle.empty() ? std::string {} : ourBundle.parent_path().string();
 
-    if (! ourBundle.empty())
-        searchPath = ourBundle.parent_path().string() + ":" + searchPath;
+    // A folder holding another copy of our plug-in (an installed one, say) stays out: lilv would
+    // open that copy's library whichever bundle is preferred afterwards.
+    for (auto folder : splitPath (defaultPath))
+    {
+        if (! ourBundle.empty() && holdsAnotherCopy (folder, ourBundle))
+            continue;
+
+        if (! searchPath.empty())
+            searchPath += ':';
+
+        searchPath += folder.string();
+    }
 
     const NodePtr pathNode (lilv_new_string (world, searchPath.c_str()));
     lilv_world_set_option (world, LILV_OPTION_LV2_PATH, pathNode.get());
