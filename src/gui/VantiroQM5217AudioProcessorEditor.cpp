@@ -314,15 +314,9 @@ void VantiroQM5217AudioProcessorEditor::buttonClicked (juce::Button* button)
     {
         showAbout();
     }
-    else if (button == presetDecButton_.get())
+    else if (button == presetDecButton_.get() || button == presetIncButton_.get())
     {
-        presetMenu_->selectPreviousItem();
-        stepPreset();
-    }
-    else if (button == presetIncButton_.get())
-    {
-        presetMenu_->selectNextItem();
-        stepPreset();
+        stepThroughLibrary (button == presetIncButton_.get());
     }
     else if (button == abButton_.get())
     {
@@ -397,6 +391,24 @@ void VantiroQM5217AudioProcessorEditor::updateRateKnobVisibility()
 void VantiroQM5217AudioProcessorEditor::updateCopyButtonImage()
 {
     abCopyButton_->setImage (embeddedImage (abButton_->getToggleState() ? "plate_copy_b_to_a_75x25_2frames.png" : "plate_copy_a_to_b_75x25_2frames.png"));
+}
+
+void VantiroQM5217AudioProcessorEditor::stepThroughLibrary (bool forward)
+{
+    // Presets copied in since the menu was last read count; with none there is nothing to
+    // step to and nothing worth a message.
+    if (! presetMenu_->hasItems())
+        presetMenu_->refreshMenu();
+
+    if (! presetMenu_->hasItems())
+        return;
+
+    if (forward)
+        presetMenu_->selectNextItem();
+    else
+        presetMenu_->selectPreviousItem();
+
+    stepPreset();
 }
 
 void VantiroQM5217AudioProcessorEditor::stepPreset()

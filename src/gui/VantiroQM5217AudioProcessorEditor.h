@@ -68,6 +68,7 @@ private:
     void refreshControls();
     void updateRateKnobVisibility();
     void updateCopyButtonImage();
+    void stepThroughLibrary (bool forward);
     void stepPreset();
     void switchChannel();
     void showOptionsMenu();

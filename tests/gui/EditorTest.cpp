@@ -514,3 +514,94 @@ TEST_F (Editor, PreviousAndNextLoadPresetsAndWrapAround)
     tick();
     EXPECT_EQ (menu.getText(), "Warm*");
 }
+
+// A preset that cannot be loaded is stepped over, not stepped into again and again.
+TEST_F (Editor, PreviousAndNextMovePastAPresetThatFails)
+{
+    const auto folder = vantiro::presetFolder();
+    folder.createDirectory();
+    const auto writePreset = [&] (const char* path, float depth)
+    {
+        VantiroQM5217AudioProcessor source;
+        source.setParameter (params::depth, depth);
+        juce::XmlElement document ("dravonPatch");
+        source.writePatch (document, true);
+        folder.getChildFile (path).replaceWithText (document.toString());
+    };
+    writePreset ("A.dqmp", 0.1f);
+    folder.getChildFile ("B.dqmp").replaceWithText ("not a preset");
+    writePreset ("C.dqmp", 0.3f);
+
+    // One editor at a time, as hosts open them: the menu reads the library as it opens.
+    editor.reset();
+    editor = std::make_unique<VantiroQM5217AudioProcessorEditor> (processor);
+    tick();
+    auto& menu = control<DravonPresetMenu> ("presetMenu_");
+    auto& alert = control<DravonAlertComponent> ("alert_");
+    auto& next = control<juce::Button> ("presetIncButton_");
+    auto& previous = control<juce::Button> ("presetDecButton_");
+
+    click (next);
+    ASSERT_EQ (processor.getPresetPath(), "A.dqmp");
+
+    const auto expectFailedStepShowing = [&] (const char* loadedPath, const char* loadedName, float loadedDepth)
+    {
+        EXPECT_TRUE (alert.isVisible());
+        EXPECT_TRUE (alert.getMessage().contains ("B.dqmp")) << alert.getMessage();
+        EXPECT_EQ (processor.getPresetPath(), loadedPath) << "the processor keeps its preset";
+        EXPECT_FLOAT_EQ (processor.getParameter (params::depth), loadedDepth) << "and its values";
+        tick();
+        EXPECT_EQ (menu.getText(), loadedName) << "the name is that of the values loaded";
+        alert.okButtonClicked();
+    };
+
+    click (next);
+    expectFailedStepShowing ("A.dqmp", "A", 0.1f);
+
+    // The tick stays with the loaded preset while the position is on the failed one.
+    menu.refreshMenu();
+    juce::StringArray ticked;
+    const auto popup = menu.buildPopupMenu();
+    for (juce::PopupMenu::MenuItemIterator it (popup); it.next();)
+        if (it.getItem().isTicked)
+            ticked.add (it.getItem().text);
+    EXPECT_EQ (ticked, juce::StringArray ("A.dqmp"));
+
+    click (next);
+    EXPECT_EQ (processor.getPresetPath(), "C.dqmp") << "the next step continues after the failed file";
+    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.3f);
+
+    click (previous);
+    expectFailedStepShowing ("C.dqmp", "C", 0.3f);
+    click (previous);
+    EXPECT_EQ (processor.getPresetPath(), "A.dqmp");
+}
+
+// With nothing to step to, the arrows stay quiet; the name still opens the (empty) menu.
+TEST_F (Editor, WithoutPresetsTheArrowsDoNothingAndTheNameOpensTheMenu)
+{
+    auto& menu = control<DravonPresetMenu> ("presetMenu_");
+    auto& alert = control<DravonAlertComponent> ("alert_");
+    const auto folder = vantiro::presetFolder();
+
+    for (const auto folderExists : { false, true })
+    {
+        SCOPED_TRACE (folderExists ? "empty preset folder" : "no preset folder");
+        if (folderExists)
+        {
+            ASSERT_TRUE (folder.createDirectory());
+        }
+
+        click (control<juce::Button> ("presetIncButton_"));
+        click (control<juce::Button> ("presetDecButton_"));
+        tick();
+        EXPECT_FALSE (alert.isVisible()) << alert.getMessage();
+        EXPECT_EQ (processor.getPresetPath(), "Init.dqmp");
+        EXPECT_EQ (menu.getText(), "Init*");
+
+        click (menu);
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "a menu was open";
+        tick();
+        EXPECT_EQ (folder.exists(), folderExists) << "neither the arrows nor the menu create the folder";
+    }
+}
