@@ -33,6 +33,9 @@ DravonAlertComponent::DravonAlertComponent (const juce::String& componentName)
     cancelButton_->setImage (panels::buttonImage (cancelImageKind));
     addAndMakeVisible (*cancelButton_);
     cancelButton_->addListener (this);
+
+    // Escape reaches the panel wherever the focus is inside it.
+    setWantsKeyboardFocus (true);
 }
 
 DravonAlertComponent::~DravonAlertComponent()
@@ -74,6 +77,23 @@ void DravonAlertComponent::showPanel (int buttonLayout, int iconKindToShow)
 
     setVisible (true);
     toFront (false);
+
+    // Return presses the key that holds the focus. Every question with two keys here may
+    // destroy a file (an overwrite), so the safe answer holds it; a message has only OK.
+    if (buttonLayout == okAndCancel)
+        cancelButton_->grabKeyboardFocus();
+    else
+        okButton_->grabKeyboardFocus();
+}
+
+bool DravonAlertComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (! key.isKeyCode (juce::KeyPress::escapeKey) || ! isVisible())
+        return false;
+
+    // Escape never confirms: it is the CANCEL key, or closes a message.
+    cancelButtonClicked();
+    return true;
 }
 
 void DravonAlertComponent::hidePanel()

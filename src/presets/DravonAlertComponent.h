@@ -45,6 +45,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;
+    /** Escape cancels (closes a message); Return is the focused key's, CANCEL in a question. */
+    bool keyPressed (const juce::KeyPress& key) override;
 
     juce::String getMessage() const { return titleText_->getText(); }
     int getIconKind() const noexcept { return iconKind; }

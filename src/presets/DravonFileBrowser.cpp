@@ -17,6 +17,7 @@ DravonFileBrowser::DravonFileBrowser (const juce::String& componentName, const j
       okImageKind (okKind)
 {
     setLookAndFeel (&browserLookAndFeel);
+    setWantsKeyboardFocus (true);
 
     if (const auto flags = flagsForMode (browserMode); flags != 0)
         buildBrowser (flags);
@@ -81,6 +82,10 @@ void DravonFileBrowser::buildBrowser (int flags)
     fileBrowser_->addListener (this);
     fileBrowser_->setColour (juce::Label::textColourId, Palette::panelText);
     fileBrowser_->setFilenameBoxLabel ("Name:");
+
+    // The name box keeps Escape to itself; here it cancels the panel like everywhere else.
+    if (auto* box = nameBox())
+        box->onEscapeKey = [this] { cancelButtonClicked(); };
 
     okButton_ = std::make_unique<Dravon2StateKickButton> ("OK");
     okButton_->setImage (panels::buttonImage (okImageKind));
@@ -162,6 +167,15 @@ void DravonFileBrowser::newFolderButtonClicked()
 }
 
 void DravonFileBrowser::setRestoreParentModal (bool shouldRestore) { restoreParentModal = shouldRestore; }
+
+bool DravonFileBrowser::keyPressed (const juce::KeyPress& key)
+{
+    if (! key.isKeyCode (juce::KeyPress::escapeKey) || ! isVisible())
+        return false;
+
+    cancelButtonClicked();
+    return true;
+}
 
 void DravonFileBrowser::paint (juce::Graphics& g)
 {

@@ -47,6 +47,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;
+    /** Escape cancels, from the name box or wherever the focus is in the panel. */
+    bool keyPressed (const juce::KeyPress& key) override;
 
     void selectionChanged() override;
     void fileClicked (const juce::File& file, const juce::MouseEvent& event) override;

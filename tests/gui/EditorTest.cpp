@@ -5,6 +5,7 @@
 #include "engine/PresetLocations.h"
 #include "gui/EditorLayout.h"
 #include "gui/VantiroQM5217AudioProcessorEditor.h"
+#include "presets/PanelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -451,6 +452,38 @@ TEST_F (Editor, AboutScreenOpensOnceAndClosesOnAClick)
     click (about);
     EXPECT_FALSE (about.isVisible());
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+TEST_F (Editor, AboutScreenClosesOnEscapeAndADoubleClickOnItReachesNothingBelow)
+{
+    auto& about = control<DravonSplashScreen> ("aboutContainer_");
+    auto& logo = control<juce::Button> ("aboutShowButton_");
+    auto& footswitch = control<juce::Component> ("bypassButton_");
+    const auto onFootswitch = footswitch.getBounds().getCentre();
+    const auto bypassBefore = processor.getParameter (params::onBypass);
+
+    {
+        panel_test::OnScreen window (*editor);
+        click (logo);
+        ASSERT_TRUE (about.isVisible());
+        EXPECT_TRUE (panel_test::pressInWindow (*editor, panel_test::escapeKey));
+        EXPECT_FALSE (about.isVisible());
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    }
+
+    // The first press closes the screen; the second comes where the footswitch is.
+    click (logo);
+    click (about);
+    ASSERT_FALSE (about.isVisible());
+    auto* secondPressTarget = editor->getComponentAt (onFootswitch);
+    ASSERT_NE (secondPressTarget, nullptr);
+    EXPECT_FALSE (secondPressTarget == &footswitch || footswitch.isParentOf (secondPressTarget));
+    click (*secondPressTarget);
+    EXPECT_EQ (processor.getParameter (params::onBypass), bypassBefore) << "the footswitch was not pressed";
+
+    // After the double-click time the footswitch is within reach again.
+    tick (juce::MouseEvent::getDoubleClickTimeout() + 100);
+    EXPECT_EQ (editor->getComponentAt (onFootswitch), &footswitch);
 }
 
 TEST_F (Editor, SteppingToANewerVersionPresetWarnsAndStillLoads)

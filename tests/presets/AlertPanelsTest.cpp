@@ -228,6 +228,32 @@ TEST_F (OverwritePanel, CancelLeavesTheFileAlone)
     EXPECT_FALSE (panel.isVisible());
 }
 
+// Keys never overwrite by accident: CANCEL holds the focus, so Return cancels, and so does Escape.
+TEST_F (OverwritePanel, ReturnAndEscapeCancelTheQuestion)
+{
+    const auto file = existing ("Deep.dqmp");
+    OnScreen window (host);
+
+    for (const auto& key : { returnKey, escapeKey })
+    {
+        SCOPED_TRACE (key.getTextDescription());
+        ask (file);
+        EXPECT_TRUE (panel.getCancelButton().hasKeyboardFocus (false));
+        EXPECT_TRUE (pressInWindow (host, key));
+        EXPECT_FALSE (panel.isVisible());
+        EXPECT_EQ (contentOf (file), "old preset");
+    }
+
+    // A message has only OK: Return and Escape both close it.
+    for (const auto& key : { returnKey, escapeKey })
+    {
+        SCOPED_TRACE (key.getTextDescription());
+        alert.showProblem ("Something went wrong.");
+        EXPECT_TRUE (pressInWindow (host, key));
+        EXPECT_FALSE (alert.isVisible());
+    }
+}
+
 TEST_F (OverwritePanel, WithoutAnActionNothingIsWrittenAndThePanelCloses)
 {
     const auto file = existing ("Deep.dqmp");
@@ -456,6 +482,18 @@ TEST_F (NewFolderPanel, ReturnAndEscapeActLikeTheButtons)
     EXPECT_FALSE (panel->isVisible());
     EXPECT_EQ (subfolders(), juce::StringArray ("Quick"));
     EXPECT_TRUE (host.isCurrentlyModal());
+}
+
+TEST_F (NewFolderPanel, EscapeCancelsWhereverTheFocusIs)
+{
+    OnScreen window (host);
+    panel->showPanel();
+    ASSERT_TRUE (type (panel->getTextEditor(), "Never"));
+    panel->getCancelButton().grabKeyboardFocus();
+
+    EXPECT_TRUE (pressInWindow (host, escapeKey));
+    EXPECT_FALSE (panel->isVisible());
+    EXPECT_TRUE (subfolders().isEmpty());
 }
 
 TEST_F (NewFolderPanel, TheTimerEnablesOkOnlyWithAName)

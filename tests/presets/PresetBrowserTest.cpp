@@ -170,6 +170,44 @@ TEST_F (SaveBrowser, OverwriteConfirmedWritesAndClosesBoth)
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
 }
 
+// Return in the overwrite question is CANCEL's; Escape backs out one panel at a time.
+TEST_F (SaveBrowser, KeysNeverOverwriteAndEscapeCancelsEachPanel)
+{
+    const auto file = preset ("Deep.dqmp");
+    OnScreen window (editor);
+    auto& question = browser->getOverwriteComponent();
+
+    open();
+    EXPECT_TRUE (nameBox().hasKeyboardFocus (false)) << "the name box has the keys at once";
+    typeName ("Deep");
+    ASSERT_TRUE (pressInWindow (editor, returnKey)) << "Return in the name box saves";
+    ASSERT_TRUE (question.isVisible());
+    EXPECT_TRUE (question.getCancelButton().hasKeyboardFocus (false));
+
+    EXPECT_TRUE (pressInWindow (editor, returnKey));
+    EXPECT_FALSE (question.isVisible());
+    EXPECT_TRUE (browser->isCurrentlyModal()) << "the browser stays open";
+    EXPECT_EQ (contentOf (file), "old preset");
+
+    ASSERT_TRUE (click (saveButton()));
+    ASSERT_TRUE (question.isVisible());
+    EXPECT_TRUE (pressInWindow (editor, escapeKey));
+    EXPECT_FALSE (question.isVisible());
+    EXPECT_TRUE (browser->isVisible());
+
+    EXPECT_TRUE (pressInWindow (editor, escapeKey));
+    EXPECT_FALSE (browser->isVisible());
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+    EXPECT_EQ (contentOf (file), "old preset");
+    EXPECT_EQ (processor.getPresetPath(), "Init.dqmp");
+
+    // Escape typed into the name box itself.
+    open();
+    nameBox().grabKeyboardFocus();
+    EXPECT_TRUE (pressInWindow (editor, escapeKey));
+    EXPECT_FALSE (browser->isVisible());
+}
+
 TEST_F (SaveBrowser, DoubleClickingAPresetAsksToOverwriteIt)
 {
     preset ("Deep.dqmp");
