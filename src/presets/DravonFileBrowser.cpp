@@ -5,6 +5,8 @@
 #include "gui/EditorLayout.h"
 #include "gui/Palette.h"
 
+#include <algorithm>
+
 namespace panels = vantiro::panels;
 
 DravonFileBrowser::DravonFileBrowser (const juce::String& componentName, const juce::File& folder, const juce::String& pattern, int mode, int caption,
@@ -26,6 +28,10 @@ DravonFileBrowser::DravonFileBrowser (const juce::String& componentName, const j
 DravonFileBrowser::~DravonFileBrowser()
 {
     stopTimer();
+
+    for (auto& panel : coveringPanels)
+        if (panel != nullptr)
+            panel->removeComponentListener (this);
 
     if (fileBrowser_ != nullptr)
         fileBrowser_->removeListener (this);
@@ -111,7 +117,33 @@ void DravonFileBrowser::buildBrowser (int flags)
             std::make_unique<DravonNewFolderComponent> ("newFolderComponent_", fileBrowser_.get(), "Please enter the name of the new folder:");
         addChildComponent (*newFolderComponent_);
         newFolderComponent_->setRestoreParentModal (true);
+        coverWhileShown (*newFolderComponent_);
     }
+}
+
+void DravonFileBrowser::coverWhileShown (juce::Component& panel)
+{
+    coveringPanels.emplace_back (&panel);
+    panel.addComponentListener (this);
+}
+
+bool DravonFileBrowser::isCovered() const
+{
+    return std::any_of (coveringPanels.begin(), coveringPanels.end(), [] (const auto& panel) { return panel != nullptr && panel->isVisible(); });
+}
+
+void DravonFileBrowser::componentVisibilityChanged (juce::Component&)
+{
+    const auto covered = isCovered();
+
+    for (auto* own : std::initializer_list<juce::Component*> { okButton_.get(), cancelButton_.get(), newFolderButton_.get(), fileBrowser_.get() })
+        if (own != nullptr)
+            own->setVisible (! covered);
+
+    // Back from a panel, typing goes on in the name box.
+    if (! covered && isShowing())
+        if (auto* box = nameBox())
+            box->grabKeyboardFocus();
 }
 
 void DravonFileBrowser::showPanel()
@@ -130,7 +162,7 @@ void DravonFileBrowser::showPanel()
             fileBrowser_->setRoot (initialFolder);
 
         fileBrowser_->refresh();
-        fileBrowser_->setFileName ({});
+        fileBrowser_->setFileName (nameToStartWith());
     }
 
     shownBefore = true;
@@ -235,6 +267,8 @@ juce::TextEditor* DravonFileBrowser::nameBox() const
 
     return nullptr;
 }
+
+juce::String DravonFileBrowser::nameToStartWith() const { return {}; }
 
 juce::String DravonFileBrowser::typedName() const
 {

@@ -12,7 +12,11 @@
     Browser modes: 1 open a file, 2 open several files, 3 open files and folders, 4 open a
     folder, 5 save a file (adds New Folder). Any other mode builds an empty panel.
 */
-class DravonFileBrowser : public juce::Component, public juce::Button::Listener, public juce::FileBrowserListener, protected juce::Timer
+class DravonFileBrowser : public juce::Component,
+                          public juce::Button::Listener,
+                          public juce::FileBrowserListener,
+                          protected juce::Timer,
+                          private juce::ComponentListener
 {
 public:
     enum Mode
@@ -74,6 +78,13 @@ protected:
     /** The toolkit browser's file-name box. */
     juce::TextEditor* nameBox() const;
 
+    /** The name the file-name box starts with at each showing (empty here). */
+    virtual juce::String nameToStartWith() const;
+
+    /** While the panel shows over the browser, the browser's own keys and list are hidden:
+        the panel's art leaves them visible beside its own keys. */
+    void coverWhileShown (juce::Component& panel);
+
     juce::String wildcard;
     juce::File initialFolder;
     int browserMode = 0;
@@ -101,5 +112,10 @@ protected:
     std::unique_ptr<DravonNewFolderComponent> newFolderComponent_;
 
 private:
+    void componentVisibilityChanged (juce::Component& component) override;
+    bool isCovered() const;
+
+    std::vector<juce::Component::SafePointer<juce::Component>> coveringPanels;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DravonFileBrowser)
 };
