@@ -1,5 +1,6 @@
 #include "DravonAlertComponent.h"
 
+#include "DravonMessageLabel.h"
 #include "ModalPanel.h"
 #include "PanelImages.h"
 #include "gui/EditorLayout.h"
@@ -16,7 +17,7 @@ DravonAlertComponent::DravonAlertComponent (const juce::String& componentName)
     iconImage = panels::iconImage (iconKind);
     setSize (EditorLayout::width, EditorLayout::height);
 
-    titleText_ = std::make_unique<juce::Label> ("titleText_", juce::String());
+    titleText_ = std::make_unique<DravonMessageLabel> ("titleText_");
     titleText_->setJustificationType (juce::Justification::centred);
     titleText_->setColour (juce::Label::textColourId, Palette::panelText);
     titleText_->setFont (juce::Font (14.0f));
@@ -61,7 +62,8 @@ void DravonAlertComponent::showPanel (int buttonLayout, int iconKindToShow)
         repaint();
     }
 
-    titleText_->setBoundsRelative (0.1f, 0.3f, 0.8f, 0.4f);
+    // Between the icon and the keys: a long message gets a smaller font, never the icon's place.
+    titleText_->setBounds (messageArea());
 
     if (buttonLayout == okAndCancel)
     {

@@ -5,6 +5,7 @@
 #include "engine/PresetLibrary.h"
 #include "gui/EditorLayout.h"
 #include "presets/DravonAlertComponent.h"
+#include "presets/DravonMessageLabel.h"
 #include "presets/DravonNewFolderComponent.h"
 #include "presets/DravonOverwriteComponent.h"
 #include "presets/DravonPresetMenu.h"
@@ -141,6 +142,87 @@ TEST (AlertPanel, BorrowsTheParentsModalStateOnlyWhenAskedAndGivesItBack)
         EXPECT_FALSE (alert.isCurrentlyModal (false));
         host.exitModalState (0);
     }
+}
+
+//==============================================================================
+namespace
+{
+struct WrapCase
+{
+    const char* name;
+    juce::String text;
+    float width;
+    juce::StringArray expectedEnd; // the last lines; empty: only the general rules are checked
+};
+
+class MessageWrapping : public testing::TestWithParam<WrapCase>
+{
+};
+
+const juce::String longName = juce::String::repeatedString ("Tremolo", 37) + "X"; // 260 characters, no blank
+} // namespace
+
+TEST_P (MessageWrapping, LinesFitAndNoneHoldsALoneLetter)
+{
+    const auto& c = GetParam();
+    const juce::Font font (14.0f);
+    const auto layout = DravonMessageLabel::layOut (c.text, font, { 0.0f, 0.0f, c.width, 1000.0f });
+
+    for (const auto& line : layout.lines)
+    {
+        EXPECT_LE (layout.font.getStringWidthFloat (line), c.width) << line;
+        EXPECT_NE (line.trim().length(), 1) << "a lone letter: " << layout.lines.joinIntoString ("|");
+    }
+
+    EXPECT_EQ (layout.lines.joinIntoString ("").removeCharacters (" "), c.text.removeCharacters (" \n")) << "nothing lost, nothing added";
+
+    if (! c.expectedEnd.isEmpty())
+    {
+        const auto last = juce::StringArray (layout.lines.begin() + juce::jmax (0, layout.lines.size() - c.expectedEnd.size()),
+                                             juce::jmin (layout.lines.size(), c.expectedEnd.size()));
+        EXPECT_EQ (last, c.expectedEnd) << layout.lines.joinIntoString ("|");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Texts, MessageWrapping,
+    testing::Values (
+        // An address one letter too long breaks after its last '/', not before its last letter.
+        WrapCase { "Address", "https://www.dravon-audio.com/downloads", 250.0f, { "https://www.dravon-audio.com/", "downloads" } },
+        WrapCase { "PathBetweenFolders", "\"/home/someone/Documents/Dravon/Presets/VantiroQM5217/Slow Swells/Ocean Breath.dqmp\"", 200.0f, {} },
+        WrapCase { "LongNameInEvenPieces", longName, 260.0f, {} },
+        WrapCase { "WordsAndLineFeeds", "Are you sure you want to overwrite this preset?\n\n\"Deep.dqmp\"", 260.0f, { "", "\"Deep.dqmp\"" } }),
+    [] (const testing::TestParamInfo<WrapCase>& info) { return std::string (info.param.name); });
+
+TEST (AlertPanel, ALongMessageStaysBetweenTheIconAndTheKeys)
+{
+    Host host;
+    DravonAlertComponent alert ("alert_");
+    host.addChildComponent (alert);
+    alert.showProblem ({});
+    const auto withoutText = snapshot (alert);
+
+    alert.showProblem ("The preset \"" + longName + ".dqmp\" could not be written:\nthe file name is too long.");
+    const auto withText = snapshot (alert);
+
+    // Not one pixel of the icon or the keys is touched by the text.
+    const auto area = DravonAlertComponent::messageArea();
+    for (int y = 0; y < withText.getHeight(); ++y)
+        for (int x = 0; x < withText.getWidth(); ++x)
+        {
+            if (! area.contains (x, y))
+            {
+                ASSERT_EQ (withText.getPixelAt (x, y), withoutText.getPixelAt (x, y)) << "text outside its area at " << x << ", " << y;
+            }
+        }
+
+    EXPECT_EQ (alert.getMessageLabel().getBounds(), area);
+    EXPECT_GE (area.getY(), 126 + 42) << "below the icon (drawn from y 126, 42 pixels high)";
+    EXPECT_LE (area.getBottom(), alert.getOkButton().getY());
+
+    const auto layout = DravonMessageLabel::layOut (alert.getMessage(), alert.getMessageLabel().getFont(), area.toFloat());
+    EXPECT_LE (layout.font.getHeight() * (float) layout.lines.size(), (float) area.getHeight()) << "it fits, at a smaller size if need be";
+    EXPECT_FALSE (layout.lines.joinIntoString ("").contains (juce::String::charToString (0x2026))) << "260 characters still fit whole";
 }
 
 TEST (AlertPanel, ShowsAProblemWithTheErrorIcon)
