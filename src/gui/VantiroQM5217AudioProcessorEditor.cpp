@@ -222,7 +222,8 @@ void VantiroQM5217AudioProcessorEditor::handleOptionsMenu (int itemId)
 
             if (manual.existsAsFile())
             {
-                manual.startAsProcess();
+                openOnDesktop (manual.getFullPathName(),
+                               "The user manual could not be opened: no program to show it was found. It is here:\n\"" + manual.getFullPathName() + "\"");
             }
             else
             {
@@ -232,9 +233,22 @@ void VantiroQM5217AudioProcessorEditor::handleOptionsMenu (int itemId)
             break;
         }
 
-        case 4: juce::URL (websiteAddress).launchInDefaultBrowser(); break;
+        case 4:
+            openOnDesktop (websiteAddress,
+                           "The Dravon website could not be opened: no web browser was found. Its address is:\n" + juce::String (websiteAddress));
+            break;
         default: break;
     }
+}
+
+void VantiroQM5217AudioProcessorEditor::openOnDesktop (const juce::String& target, const juce::String& messageWhenNothingOpensIt)
+{
+    desktopOpener.open (target,
+                        [safeAlert = juce::Component::SafePointer<DravonAlertComponent> (alert_.get()), messageWhenNothingOpensIt]
+                        {
+                            if (safeAlert != nullptr)
+                                safeAlert->showProblem (messageWhenNothingOpensIt);
+                        });
 }
 
 void VantiroQM5217AudioProcessorEditor::askToOverwrite (const juce::File& target)

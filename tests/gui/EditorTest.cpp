@@ -412,6 +412,38 @@ TEST_F (Editor, OptionsMenuFlows)
 }
 
 // Save Preset offers to overwrite only a preset file the library finds inside the preset folder.
+// With nothing on the desktop to open them, the manual and the web site say so and say where.
+TEST_F (Editor, ManualAndWebsiteSayWhereWhenNothingOpensThem)
+{
+    auto& alert = control<DravonAlertComponent> ("alert_");
+    const auto manual = vantiro::userManualFile();
+    ASSERT_TRUE (manual.getParentDirectory().createDirectory());
+    ASSERT_TRUE (manual.replaceWithText ("%PDF-1.4"));
+    editor->getDesktopOpener().setOpeners ({ juce::StringArray ("/bin/false") });
+
+    const std::pair<int, juce::String> items[] = { { 3, "\"" + manual.getFullPathName() + "\"" }, { 4, VantiroQM5217AudioProcessorEditor::websiteAddress } };
+
+    for (const auto& [item, where] : items)
+    {
+        SCOPED_TRACE (item);
+        editor->handleOptionsMenu (item);
+        for (int i = 0; i < 20 && ! alert.isVisible(); ++i)
+            tick (50);
+
+        ASSERT_TRUE (alert.isVisible());
+        EXPECT_TRUE (alert.getMessage().contains ("could not be opened")) << alert.getMessage();
+        EXPECT_TRUE (alert.getMessage().endsWith (where)) << alert.getMessage();
+        EXPECT_EQ (alert.getIconKind(), DravonAlertComponent::errorIcon);
+        alert.okButtonClicked();
+    }
+
+    // When the opener does its job, nothing is shown.
+    editor->getDesktopOpener().setOpeners ({ juce::StringArray ("/bin/true") });
+    editor->handleOptionsMenu (3);
+    tick (300);
+    EXPECT_FALSE (alert.isVisible());
+}
+
 TEST_F (Editor, SavePresetOpensTheBrowserForAPathThatIsNoPresetInside)
 {
     auto& overwrite = control<DravonOverwriteComponent> ("overwritePresetComponent_");
