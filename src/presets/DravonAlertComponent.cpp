@@ -90,10 +90,15 @@ void DravonAlertComponent::showPanel (int buttonLayout, int iconKindToShow)
 
 bool DravonAlertComponent::keyPressed (const juce::KeyPress& key)
 {
-    if (! key.isKeyCode (juce::KeyPress::escapeKey) || ! isVisible())
+    const auto escape = key.isKeyCode (juce::KeyPress::escapeKey);
+    const auto returnKey = key.isKeyCode (juce::KeyPress::returnKey);
+
+    if (! (escape || returnKey) || ! isVisible())
         return false;
 
-    // Escape never confirms: it is the CANCEL key, or closes a message.
+    // Escape never confirms: it is the CANCEL key, or closes a message. Return reaches the
+    // panel only when no key of it has the focus (the window had none when the panel came
+    // up, say): it then gives the safe answer too, never the OK of a question.
     cancelButtonClicked();
     return true;
 }

@@ -45,7 +45,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;
-    /** Escape cancels (closes a message); Return is the focused key's, CANCEL in a question. */
+    /** Escape cancels (closes a message); Return is the focused key's, CANCEL in a question,
+        and cancels when no key has the focus. */
     bool keyPressed (const juce::KeyPress& key) override;
 
     juce::String getMessage() const { return titleText_->getText(); }

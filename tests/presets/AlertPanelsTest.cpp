@@ -326,6 +326,15 @@ TEST_F (OverwritePanel, ReturnAndEscapeCancelTheQuestion)
         EXPECT_EQ (contentOf (file), "old preset");
     }
 
+    // With the focus on neither key (the window was not focused when the question came up),
+    // Return still gives the safe answer.
+    ask (file);
+    panel.grabKeyboardFocus();
+    ASSERT_FALSE (panel.getOkButton().hasKeyboardFocus (false) || panel.getCancelButton().hasKeyboardFocus (false));
+    EXPECT_TRUE (pressInWindow (host, returnKey));
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_EQ (contentOf (file), "old preset");
+
     // A message has only OK: Return and Escape both close it.
     for (const auto& key : { returnKey, escapeKey })
     {
