@@ -7,6 +7,7 @@
 #include "engine/PresetLocations.h"
 #include "engine/PresetManager.h"
 #include "gui/EmbeddedImages.h"
+#include "presets/ModalPanel.h"
 
 namespace params = vantiro::parameters;
 namespace layout = EditorLayout;
@@ -193,8 +194,15 @@ void VantiroQM5217AudioProcessorEditor::showOptionsMenu()
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (fileButton_.get()),
                         [safeThis = juce::Component::SafePointer<VantiroQM5217AudioProcessorEditor> (this)] (int result)
                         {
-                            if (safeThis != nullptr)
-                                safeThis->handleOptionsMenu (result);
+                            if (safeThis == nullptr)
+                                return;
+
+                            vantiro::panels::afterMenuHasClosed (*safeThis,
+                                                                 [safeThis, result]
+                                                                 {
+                                                                     if (safeThis != nullptr)
+                                                                         safeThis->handleOptionsMenu (result);
+                                                                 });
                         });
 }
 

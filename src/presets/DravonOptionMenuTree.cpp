@@ -1,5 +1,6 @@
 #include "DravonOptionMenuTree.h"
 
+#include "ModalPanel.h"
 #include "engine/PresetLocations.h"
 #include "engine/StoredPathText.h"
 
@@ -143,12 +144,20 @@ void DravonOptionMenuTree::mouseDown (const juce::MouseEvent&)
     if (menu.getNumItems() == 0)
         return;
 
-    // Plug-ins run without modal loops: the choice arrives in the callback.
+    // Plug-ins run without modal loops: the choice arrives in the callback, and is acted on
+    // once the menu's window is gone (see vantiro::panels::afterMenuHasClosed).
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
                         [safeThis = juce::WeakReference<DravonOptionMenuTree> (this)] (int result)
                         {
-                            if (safeThis != nullptr)
-                                safeThis->handleMenuChoice (result);
+                            if (safeThis == nullptr)
+                                return;
+
+                            vantiro::panels::afterMenuHasClosed (*safeThis,
+                                                                 [safeThis, result]
+                                                                 {
+                                                                     if (safeThis != nullptr)
+                                                                         safeThis->handleMenuChoice (result);
+                                                                 });
                         });
 }
 
