@@ -90,6 +90,7 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     }
 
     savePresetBrowser_->setRestoreParentModal (false);
+    savePresetBrowser_->coverWhileShown (*alert_); // a failed save is reported over the browser
     overwritePresetComponent_->setRestoreParentModal (false);
     alert_->setRestoreParentModal (false);
 

@@ -46,6 +46,11 @@ public:
     virtual void newFolderButtonClicked();
     virtual void setRestoreParentModal (bool shouldRestore);
 
+    /** While the panel shows over the browser (one of its own, or a message of the editor's),
+        the browser's own keys and list are hidden: the panel's art leaves them visible beside
+        its own keys. */
+    void coverWhileShown (juce::Component& panel);
+
     /** The toolkit flags a browser mode selects; 0 for a mode outside 1 to 5. */
     static int flagsForMode (int browserMode) noexcept;
 
@@ -80,10 +85,6 @@ protected:
 
     /** The name the file-name box starts with at each showing (empty here). */
     virtual juce::String nameToStartWith() const;
-
-    /** While the panel shows over the browser, the browser's own keys and list are hidden:
-        the panel's art leaves them visible beside its own keys. */
-    void coverWhileShown (juce::Component& panel);
 
     juce::String wildcard;
     juce::File initialFolder;

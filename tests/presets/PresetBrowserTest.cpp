@@ -300,6 +300,15 @@ TEST_F (SaveBrowser, PanelsOverTheBrowserHideItsOwnKeys)
     EXPECT_FALSE (ownKeysShown());
     ASSERT_TRUE (click (question.getCancelButton()));
     EXPECT_TRUE (isShown (saveButton()) && isShown (files()));
+
+    // The editor's alert reports a failed save over the browser, as the editor wires it.
+    browser->coverWhileShown (alert);
+    typeName ("a/b");
+    ASSERT_TRUE (click (saveButton()));
+    ASSERT_TRUE (alert.isVisible());
+    EXPECT_FALSE (ownKeysShown());
+    ASSERT_TRUE (click (alert.getOkButton()));
+    EXPECT_TRUE (isShown (saveButton()) && isShown (files()));
 }
 
 TEST_F (SaveBrowser, ListsByNameAsTheMenuDoesWithFoldersAmongTheFiles)
