@@ -8,6 +8,11 @@
 
 namespace params = vantiro::parameters;
 
+namespace
+{
+thread_local VantiroQM5217AudioProcessor::MadeOnThisThread* catcherOnThisThread = nullptr;
+}
+
 VantiroQM5217AudioProcessor::VantiroQM5217AudioProcessor()
     : juce::AudioProcessor (
           BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true).withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -20,9 +25,20 @@ VantiroQM5217AudioProcessor::VantiroQM5217AudioProcessor()
         addParameter (new VantiroParameter (*this, i));
 
     bank.initialise();
+
+    if (catcherOnThisThread != nullptr)
+        catcherOnThisThread->made = this;
 }
 
 VantiroQM5217AudioProcessor::~VantiroQM5217AudioProcessor() = default;
+
+VantiroQM5217AudioProcessor::MadeOnThisThread::MadeOnThisThread() noexcept
+    : outer (catcherOnThisThread)
+{
+    catcherOnThisThread = this;
+}
+
+VantiroQM5217AudioProcessor::MadeOnThisThread::~MadeOnThisThread() { catcherOnThisThread = outer; }
 
 //==============================================================================
 const juce::String VantiroQM5217AudioProcessor::getName() const { return "Vantiro QM5217"; }
@@ -71,8 +87,6 @@ std::optional<float> VantiroQM5217AudioProcessor::hostTempo() const
 
 void VantiroQM5217AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    juce::ScopedNoDenormals noDenormals;
-
     const auto numSamples = buffer.getNumSamples();
     const auto inStereo = getTotalNumInputChannels() > 1;
     const auto outStereo = getTotalNumOutputChannels() > 1;
@@ -87,7 +101,18 @@ void VantiroQM5217AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
 
     auto* left = buffer.getWritePointer (0);
     auto* right = (inStereo || outStereo) && buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
-    path.process (left, right, numSamples, hostTempo());
+    processInPlace (left, right, numSamples, hostTempo());
+}
+
+void VantiroQM5217AudioProcessor::processStereoInPlace (float* left, float* right, int numSamples) noexcept
+{
+    processInPlace (left, right, numSamples, std::nullopt);
+}
+
+void VantiroQM5217AudioProcessor::processInPlace (float* left, float* right, int numSamples, std::optional<float> tempo) noexcept
+{
+    const juce::ScopedNoDenormals noDenormals;
+    path.process (left, right, numSamples, tempo);
 }
 
 //==============================================================================

@@ -43,6 +43,28 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
 
+    /** processBlock for a stereo block in the host's own buffers that comes with no news from
+        the host (no play head position), for an entry point that runs such blocks itself. */
+    void processStereoInPlace (float* left, float* right, int numSamples) noexcept;
+
+    /** While one lives, it catches the processor made on its thread: an entry point that has the
+        toolkit make one finds it this way. */
+    class MadeOnThisThread
+    {
+    public:
+        MadeOnThisThread() noexcept;
+        ~MadeOnThisThread();
+        MadeOnThisThread (const MadeOnThisThread&) = delete;
+        MadeOnThisThread& operator= (const MadeOnThisThread&) = delete;
+
+        VantiroQM5217AudioProcessor* get() const noexcept { return made; }
+
+    private:
+        friend class VantiroQM5217AudioProcessor;
+        VantiroQM5217AudioProcessor* made = nullptr;
+        MadeOnThisThread* outer;
+    };
+
     //==============================================================================
     int getNumParameters() override;
     // Both the toolkit's deprecated index-based operations and ParameterHost's.
@@ -98,6 +120,7 @@ private:
     void passValuesOfActiveChannel();
     int passOn (int loadResult);
     std::optional<float> hostTempo() const;
+    void processInPlace (float* left, float* right, int numSamples, std::optional<float> tempo) noexcept;
 
     ProgramBank bank;
     ProcessingPath path { bank };
