@@ -92,6 +92,10 @@ private:
     /** Mono for a null right. */
     void processBlockCore (Kernel kernel, float* left, float* right, int numSamples) noexcept;
     void processChunk (Kernel kernel, float* left, float* right, int numSamples) noexcept;
+    /** The stereo stages after the LFO's over as many whole steps of four frames as fit, two
+        stages to a loop, in the vector kernel; returns how many frames that was (none in the
+        baseline). frames is room for the signal between the stages. */
+    int processStereoInSteps (Kernel kernel, float* left, float* right, const double* lfoSmoothed, double* frames, int numFrames) noexcept;
     void processFading (Kernel kernel, float* left, float* right, int numSamples) noexcept;
     void fadePiece (Kernel kernel, float* left, float* right, float* dryLeft, float* dryRight, int numSamples) noexcept;
     void growIfNeeded (int numSamples) noexcept;
