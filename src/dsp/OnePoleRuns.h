@@ -184,7 +184,15 @@ struct ChannelsInput
     {
         std::array<V, n> x;
 
-        if constexpr (numChannels == 2 && n == 4 && lanes::count<V> == 4)
+        if constexpr (numChannels == 1 && n == 4 && lanes::count<V> == 4)
+        {
+            const V all = lanes::convert<V> (lanes::load<lanes::Floats4> (left));
+            x[0] = __builtin_shufflevector (all, all, 0, 0, 0, 0);
+            x[1] = __builtin_shufflevector (all, all, 1, 1, 1, 1);
+            x[2] = __builtin_shufflevector (all, all, 2, 2, 2, 2);
+            x[3] = __builtin_shufflevector (all, all, 3, 3, 3, 3);
+        }
+        else if constexpr (numChannels == 2 && n == 4 && lanes::count<V> == 4)
         {
             const V l = lanes::convert<V> (lanes::load<lanes::Floats4> (left));
             const V r = lanes::convert<V> (lanes::load<lanes::Floats4> (right));
