@@ -74,6 +74,7 @@ void ProcessingPath::resetModules (std::optional<float> tempo)
     typeFade = 1.0f;
     typeFadeStep = 0.0f;
     typeWritesSeen = settings.getTypeWriteCount();
+    valueWritesSeen = settings.getValueWriteCount();
     typeChangeWaiting = false;
     typeChangeElapsed = 0;
 
@@ -143,7 +144,13 @@ void ProcessingPath::processPiece (float* left, float* right, int numSamples, st
     }
 
     pushTempo (tempo);
-    pushChangedParameters();
+
+    // Read before the values: a write that comes in between is pushed again with the next block.
+    if (const auto writes = settings.getValueWriteCount(); writes != valueWritesSeen)
+    {
+        valueWritesSeen = writes;
+        pushChangedParameters();
+    }
 
     if (crossfading)
     {

@@ -85,6 +85,7 @@ private:
     float typeFadeStep = 0.0f;
 
     std::uint32_t typeWritesSeen = 0;
+    std::uint32_t valueWritesSeen = 0;
     bool typeChangeWaiting = false;
     int typeChangeElapsed = 0;
     int typeChangeDelay = 2205;

@@ -36,7 +36,14 @@ public:
     void setParameter (int index, float value) noexcept;
 
     /** The value the audio thread works with. */
-    float getCurrentValue (int index) const noexcept;
+    float getCurrentValue (int index) const noexcept
+    {
+        return vantiro::parameters::isValidIndex (index) ? currentValues[(size_t) index].load (std::memory_order_acquire) : 0.0f;
+    }
+
+    /** Counts the writes of the values the audio thread works with: while it stands still, none
+        of them has changed. */
+    std::uint32_t getValueWriteCount() const noexcept { return valueWrites.load (std::memory_order_acquire); }
 
     /** Counts the writes of the tremolo type: each one restarts the type-change delay. */
     std::uint32_t getTypeWriteCount() const noexcept { return typeWrites.load (std::memory_order_acquire); }
@@ -97,6 +104,7 @@ private:
     std::atomic<int> currentProgram { 0 };
     std::array<std::atomic<float>, numParameters> currentValues {};
     std::atomic<std::uint32_t> typeWrites { 0 };
+    std::atomic<std::uint32_t> valueWrites { 0 };
     std::atomic<std::uint32_t> changes { 0 };
     mutable std::mutex pathLock;
 
