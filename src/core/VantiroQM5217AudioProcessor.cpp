@@ -71,18 +71,42 @@ bool VantiroQM5217AudioProcessor::isInputChannelStereoPair (int) const { return 
 bool VantiroQM5217AudioProcessor::isOutputChannelStereoPair (int) const { return true; }
 
 //==============================================================================
-void VantiroQM5217AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock) { path.prepare (sampleRate, samplesPerBlock, hostTempo()); }
+void VantiroQM5217AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    const auto time = hostTime();
+    path.prepare (sampleRate, samplesPerBlock, time.has_value() ? time->bpm : std::nullopt);
+}
 
 void VantiroQM5217AudioProcessor::releaseResources() { path.release(); }
 
-std::optional<float> VantiroQM5217AudioProcessor::hostTempo() const
+std::optional<HostTime> VantiroQM5217AudioProcessor::hostTime() const
 {
-    if (auto* playHead = getPlayHead())
-        if (const auto position = playHead->getPosition())
-            if (const auto bpm = position->getBpm())
-                return (float) *bpm;
+    auto* playHead = getPlayHead();
+    const auto position = playHead != nullptr ? playHead->getPosition() : juce::nullopt;
 
-    return std::nullopt;
+    if (! position.hasValue())
+        return std::nullopt;
+
+    HostTime time;
+
+    if (const auto bpm = position->getBpm())
+        time.bpm = (float) *bpm;
+
+    if (const auto quarterNotes = position->getPpqPosition(); quarterNotes.hasValue() && position->getIsPlaying())
+        time.songPosition = *quarterNotes;
+
+    return time;
+}
+
+bool VantiroQM5217AudioProcessor::isBeatLocked() const noexcept { return bank.isBeatLocked(); }
+
+void VantiroQM5217AudioProcessor::setBeatLocked (bool on)
+{
+    if (on == bank.isBeatLocked())
+        return;
+
+    bank.setBeatLocked (on);
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true)); // the project has changed
 }
 
 void VantiroQM5217AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -101,7 +125,7 @@ void VantiroQM5217AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
 
     auto* left = buffer.getWritePointer (0);
     auto* right = (inStereo || outStereo) && buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
-    processInPlace (left, right, numSamples, hostTempo());
+    processInPlace (left, right, numSamples, hostTime());
 }
 
 void VantiroQM5217AudioProcessor::processStereoInPlace (float* left, float* right, int numSamples) noexcept
@@ -109,10 +133,10 @@ void VantiroQM5217AudioProcessor::processStereoInPlace (float* left, float* righ
     processInPlace (left, right, numSamples, std::nullopt);
 }
 
-void VantiroQM5217AudioProcessor::processInPlace (float* left, float* right, int numSamples, std::optional<float> tempo) noexcept
+void VantiroQM5217AudioProcessor::processInPlace (float* left, float* right, int numSamples, std::optional<HostTime> time) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
-    path.process (left, right, numSamples, tempo);
+    path.process (left, right, numSamples, time);
 }
 
 //==============================================================================

@@ -273,6 +273,32 @@ void OndrelTremolo<Lfo>::processChannels (float* first, float* second, int numSa
 }
 
 template <typename Lfo>
+void OndrelTremolo<Lfo>::setSongPosition (std::optional<SongPosition> position) noexcept
+{
+    songPosition = position;
+    samplesIntoBlock = 0.0;
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::renderLfo (Kernel kernel, float* values, int numSamples) noexcept
+{
+    if (! isLockedToSong())
+    {
+        lfo.renderBlock (kernel, values, numSamples);
+        return;
+    }
+
+    // Each sample's position counted from the block's first, never summed sample by sample, so
+    // that neither the block size nor the chunks change it.
+    const auto division = TempoDivisions::indexForValue (rateSyncValue);
+    const auto here = songPosition->advancedBy (samplesIntoBlock);
+    lfo.renderLockedPhases (values, numSamples, TempoDivisions::cyclesIn (here.quarterNotes, division),
+                            TempoDivisions::cyclesIn (here.quarterNotesPerSample, division));
+    lfo.shapeFromPhases (kernel, values, numSamples);
+    samplesIntoBlock += numSamples;
+}
+
+template <typename Lfo>
 void OndrelTremolo<Lfo>::setStereoMode (bool on) noexcept
 {
     stereoRequested = on;
@@ -522,7 +548,7 @@ void OndrelTremolo<Lfo>::processChunk (Kernel kernel, float* left, float* right,
     const auto smoothLfo = [&] { lfoLowpass.processMonoBlock (kernel, lfoValues.data(), lfoSmoothed.data(), numSamples); };
 
     const auto depth = static_cast<double> (depthValue);
-    lfo.renderBlock (kernel, lfoValues.data(), numSamples);
+    renderLfo (kernel, lfoValues.data(), numSamples);
 
     if (right != nullptr)
     {

@@ -4,10 +4,19 @@
 #include "dsp/OndrelSineWave.h"
 #include "dsp/OndrelSquareWave.h"
 #include "dsp/OndrelTriangleWave.h"
+#include "dsp/SongPosition.h"
 
 #include <array>
 #include <optional>
 #include <vector>
+
+/** What the host told of its transport with a block. */
+struct HostTime
+{
+    std::optional<float> bpm;
+    /** The song position of the block's first sample in quarter notes, while the transport plays. */
+    std::optional<double> songPosition;
+};
 
 /** The audio thread's side of the processor: the three tremolo modules kept current, the
     module of the selected type running over each block, the crossfade when the type changes,
@@ -35,8 +44,10 @@ public:
 
     /** Processes a block in place. right is null for a mono output; with a mono input and a
         stereo output, the caller has already copied the input into right. Blocks longer than
-        the work buffers are processed in pieces. The tempo is the host's, when it gives one. */
-    void process (float* left, float* right, int numSamples, std::optional<float> tempo) noexcept;
+        the work buffers are processed in pieces. time is what the host said of its transport
+        with this block; with nothing said, the tempo stays and a playing song goes on from
+        where the last block ended. */
+    void process (float* left, float* right, int numSamples, std::optional<HostTime> time) noexcept;
 
     int getRampLength() const noexcept { return rampLength; }
     int getBufferLength() const noexcept { return bufferLength; }
@@ -47,7 +58,9 @@ public:
 
 private:
     void resetModules (std::optional<float> tempo);
-    void processPiece (float* left, float* right, int numSamples, std::optional<float> tempo) noexcept;
+    void processPiece (float* left, float* right, int numSamples) noexcept;
+    /** The song position at the block's first sample, when the tremolo is to lock to it. */
+    std::optional<SongPosition> followTransport (const std::optional<HostTime>& time, int numSamples) noexcept;
     void followTypeChanges (int numSamples) noexcept;
     void startTypeChange() noexcept;
     void pushTempo (std::optional<float> tempo) noexcept;
@@ -90,7 +103,9 @@ private:
     int typeChangeElapsed = 0;
     int typeChangeDelay = 2205;
 
+    double sampleRate = 44100.0;
     float lastTempo = -1.0f;
+    std::optional<double> songPositionAfterBlock; // in quarter notes, while the song plays
     float lastRate = 0.0f, lastRateSync = 0.0f, lastShape = 0.0f, lastDepth = 0.0f, lastLevel = 0.0f;
     bool lastStereo = false, lastSync = false;
 

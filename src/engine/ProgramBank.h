@@ -50,6 +50,12 @@ public:
 
     int getCurrentProgram() const noexcept { return currentProgram.load(); }
 
+    /** The instance's beat lock: while on, a synced tremolo takes its LFO's phase from the song
+        position of a playing host. It belongs to the project, not to the sound: the full state
+        keeps it, presets do not. */
+    bool isBeatLocked() const noexcept { return beatLocked.load (std::memory_order_acquire); }
+    void setBeatLocked (bool on) noexcept { beatLocked.store (on, std::memory_order_release); }
+
     /** Makes a program current without passing its values on; false for an index outside 0...11. */
     bool selectProgram (int index) noexcept;
 
@@ -105,6 +111,7 @@ private:
     std::array<std::atomic<float>, numParameters> currentValues {};
     std::atomic<std::uint32_t> typeWrites { 0 };
     std::atomic<std::uint32_t> valueWrites { 0 };
+    std::atomic<bool> beatLocked { false };
     std::atomic<std::uint32_t> changes { 0 };
     mutable std::mutex pathLock;
 
