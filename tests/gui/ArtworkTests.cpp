@@ -93,17 +93,21 @@ bool transparentOutside (const juce::Image& image, juce::Rectangle<int> area)
 
 TEST (Artwork, EveryImageHasTheSizeAndFrameCountItIsCutBy)
 {
-    ASSERT_EQ (VantiroImages::namedResourceListSize, static_cast<int> (expectedImages().size()))
-        << "an embedded image is missing, or one is not described here";
+    ASSERT_EQ (VantiroImages::namedResourceListSize, 2 * static_cast<int> (expectedImages().size()))
+        << "an embedded image is missing, or one is not described here, in either set";
 
     for (const auto& [name, expected] : expectedImages())
     {
-        SCOPED_TRACE (name);
-        const auto image = load (name);
-        ASSERT_TRUE (image.isValid());
-        EXPECT_EQ (image.getWidth(), expected.width);
-        EXPECT_EQ (image.getHeight(), expected.frameHeight * expected.frames);
-        EXPECT_TRUE (image.hasAlphaChannel());
+        // The double-resolution set holds each picture at twice the width and height.
+        for (const auto resolution : { 1, 2 })
+        {
+            SCOPED_TRACE (name + " at " + juce::String (resolution) + "x");
+            const auto image = vantiro::gui::embeddedImage (name.toStdString(), resolution);
+            ASSERT_TRUE (image.isValid());
+            EXPECT_EQ (image.getWidth(), expected.width * resolution);
+            EXPECT_EQ (image.getHeight(), expected.frameHeight * expected.frames * resolution);
+            EXPECT_TRUE (image.hasAlphaChannel());
+        }
     }
 
     // Only file names find an image: not the generated symbol names, not a near miss.
