@@ -59,9 +59,11 @@ protected:
     }
 
     /** A click as the toolkit delivers it: press and release over the control. */
-    static void click (juce::Component& component)
+    static void click (juce::Component& component) { clickAt (component, component.getLocalBounds().getCentre().toFloat()); }
+
+    /** The same, at a point of the control. */
+    static void clickAt (juce::Component& component, juce::Point<float> centre)
     {
-        const auto centre = component.getLocalBounds().getCentre().toFloat();
         auto source = juce::Desktop::getInstance().getMainMouseSource();
         const auto now = juce::Time::getCurrentTime();
         const juce::MouseEvent down (source, centre, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, centre,
@@ -126,9 +128,14 @@ TEST_F (Editor, EveryControlSitsAtItsPlace)
         EXPECT_EQ (child->getBounds(), box.toRectangle()) << name;
     }
 
-    // Stacking, bottom first: the controls, then the about screen and the panels over them all.
+    // Stacking, bottom first: the controls, then the about screen and the panels over them all,
+    // all on the face that the zoom enlarges.
+    ASSERT_EQ (editor->getNumChildComponents(), 1);
+    EXPECT_EQ (editor->getChildComponent (0), &editor->getFace());
+    EXPECT_EQ (editor->getFace().getBounds(), layout::editor.toRectangle());
+
     juce::StringArray order;
-    for (auto* child : editor->getChildren())
+    for (auto* child : editor->getFace().getChildren())
         order.add (child->getName());
 
     EXPECT_EQ (order.joinIntoString (" "), "fileButton_ presetDecButton_ presetIncButton_ presetMenu_ abButton_ abCopyButton_ bypassButton_ "
@@ -325,20 +332,41 @@ TEST_F (Editor, HostChangesShowWithinATick)
 TEST_F (Editor, SwitchingChannelsAndCopying)
 {
     processor.setParameter (params::depth, 0.9f);
-    auto& ab = control<juce::Button> ("abButton_");
+    auto& ab = control<Dravon2StateButton> ("abButton_");
+    const auto sideA = juce::Point<float> (8.0f, 11.0f), sideB = juce::Point<float> (54.0f, 11.0f);
 
-    click (ab);
+    // The switch's halves: B selects B, a second click on B changes nothing, A selects A.
+    clickAt (ab, sideB);
     EXPECT_EQ (processor.getProgramBank().getActiveChannel(), 1);
     EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.5f) << "B holds the defaults";
     tick();
     EXPECT_DOUBLE_EQ (control<juce::Slider> ("depthKnob_").getValue(), 0.5);
 
-    click (ab);
-    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.9f) << "A comes back exactly";
+    clickAt (ab, sideB);
+    EXPECT_EQ (processor.getProgramBank().getActiveChannel(), 1);
+    EXPECT_TRUE (ab.getToggleState());
 
+    clickAt (ab, sideA);
+    EXPECT_EQ (processor.getProgramBank().getActiveChannel(), 0);
+    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.9f) << "A comes back exactly";
+    clickAt (ab, sideA);
+    EXPECT_EQ (processor.getProgramBank().getActiveChannel(), 0);
+
+    // Copying A onto B flashes B's half of the switch, and the flash dies away.
+    EXPECT_EQ (ab.getFlashLevel(), 0.0f);
     click (control<juce::Button> ("abCopyButton_"));
     EXPECT_FLOAT_EQ (processor.getProgramBank().getValue (0, 1, params::depth), 0.9f) << "A was copied onto B";
     EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.9f);
+    EXPECT_EQ (ab.getFlashLevel(), 1.0f);
+    EXPECT_TRUE (ab.isFlashingRightHalf());
+    ab.fadeFlash (Dravon2StateButton::flashSeconds);
+    EXPECT_EQ (ab.getFlashLevel(), 0.0f);
+
+    // From B the copy goes onto A, and A's half flashes.
+    clickAt (ab, sideB);
+    click (control<juce::Button> ("abCopyButton_"));
+    EXPECT_FALSE (ab.isFlashingRightHalf());
+    EXPECT_EQ (ab.getFlashLevel(), 1.0f);
 }
 
 TEST_F (Editor, ScreenshotsForReview)
