@@ -9,7 +9,7 @@
     and Down, Space, Return) a ring surrounds the focused control; the next click of the mouse
     hides it again, so it never clutters the pedal for someone who only uses the mouse.
 */
-class PedalFace : public juce::Component, private juce::KeyListener
+class PedalFace : public juce::Component, public juce::KeyListener
 {
 public:
     PedalFace();
@@ -25,6 +25,8 @@ public:
     */
     void addToKeyboardOrder (juce::Component& control);
 
+    /** Keys are in use: the focused control, if any, wears the ring. */
+    [[nodiscard]] bool isKeyboardInUse() const noexcept { return keyboardInUse; }
     [[nodiscard]] bool isShowingFocusRing() const noexcept;
 
     void paint (juce::Graphics& g) override;
@@ -33,8 +35,10 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void focusOfChildComponentChanged (FocusChangeType cause) override;
 
-private:
+    /** A key on one of the controls, seen before the control acts on it. */
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+
+private:
     void setKeyboardInUse (bool inUse);
     [[nodiscard]] juce::Component* focusedControl() const;
 
