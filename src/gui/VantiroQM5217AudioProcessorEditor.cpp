@@ -322,7 +322,7 @@ void VantiroQM5217AudioProcessorEditor::onDisplayFrame()
     bypassButton_->setLedBrightness (bypassButton_->getToggleState() ? brightness : 1.0f);
 }
 
-void VantiroQM5217AudioProcessorEditor::showOptionsMenu()
+juce::PopupMenu VantiroQM5217AudioProcessorEditor::createOptionsMenu() const
 {
     juce::PopupMenu zoom;
     for (const auto percent : vantiro::settings::zoomChoices)
@@ -332,11 +332,20 @@ void VantiroQM5217AudioProcessorEditor::showOptionsMenu()
     menu.addItem (1, "Save Preset");
     menu.addItem (2, "Save Preset As...");
     menu.addSeparator();
-    menu.addSubMenu ("Zoom", zoom);
-    menu.addSeparator();
     menu.addItem (3, "User Manual");
     menu.addSeparator();
     menu.addItem (4, "Dravon Website");
+
+    // The pedal's own settings after the items every Dravon pedal has.
+    menu.addSeparator();
+    menu.addSubMenu ("Zoom", zoom);
+    menu.addItem (beatLockMenuItem, "Lock to Host Beat", true, processor.isBeatLocked());
+    return menu;
+}
+
+void VantiroQM5217AudioProcessorEditor::showOptionsMenu()
+{
+    auto menu = createOptionsMenu();
 
     // No modal loops in a plug-in: the choice arrives in the callback.
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (fileButton_.get()),
@@ -382,6 +391,8 @@ void VantiroQM5217AudioProcessorEditor::handleOptionsMenu (int itemId)
         }
 
         case 4: juce::URL (websiteAddress).launchInDefaultBrowser(); break;
+
+        case beatLockMenuItem: processor.setBeatLocked (! processor.isBeatLocked()); break;
 
         default:
             for (const auto percent : vantiro::settings::zoomChoices)

@@ -48,8 +48,14 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    /** The FILE menu as it stands (the zoom and the beat lock ticked as they are). */
+    juce::PopupMenu createOptionsMenu() const;
+
     /** The options menu's actions, by item ID (0: dismissed; zoomMenuItem for the zoom). */
     void handleOptionsMenu (int itemId);
+
+    /** The options menu's item that turns the beat lock on and off. */
+    static constexpr int beatLockMenuItem = 5;
 
     /** The options menu's item that sets a zoom (in per cent). */
     static constexpr int zoomMenuItem (int percent) noexcept { return 1000 + percent; }

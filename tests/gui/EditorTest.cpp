@@ -593,6 +593,33 @@ TEST_F (Editor, ZoomEnlargesThePedalUsesTheSharpArtworkAndIsRemembered)
     EXPECT_EQ (editor->getZoom(), 150);
 }
 
+// The FILE menu keeps the items every Dravon pedal has, in their order, and adds this pedal's
+// own settings after a separator: the zoom and the beat lock, ticked while on.
+TEST_F (Editor, TheFileMenuEndsWithTheZoomAndTheBeatLock)
+{
+    const auto itemsOf = [this]
+    {
+        juce::StringArray items;
+        const auto menu = editor->createOptionsMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            items.add (item.isSeparator ? "-" : item.text + (item.isTicked ? " (ticked)" : ""));
+        }
+        return items;
+    };
+
+    EXPECT_EQ (itemsOf().joinIntoString ("|"), "Save Preset|Save Preset As...|-|User Manual|-|Dravon Website|-|Zoom|Lock to Host Beat");
+
+    editor->handleOptionsMenu (VantiroQM5217AudioProcessorEditor::beatLockMenuItem);
+    EXPECT_TRUE (processor.isBeatLocked());
+    EXPECT_EQ (itemsOf()[8], "Lock to Host Beat (ticked)");
+
+    editor->handleOptionsMenu (VantiroQM5217AudioProcessorEditor::beatLockMenuItem);
+    EXPECT_FALSE (processor.isBeatLocked());
+    EXPECT_EQ (processor.getNumParameters(), 9) << "an option of the instance, not a parameter";
+}
+
 // A host's or the desktop's scale picks the sharp set at any zoom.
 TEST_F (Editor, ScreenScaleChoosesTheArtworkSet)
 {
