@@ -99,6 +99,16 @@ protected:
     juce::File home;
     juce::String previousHome, previousConfig;
 };
+/** The gestures a processor announces, as "begin i" and "end i". */
+struct GestureRecorder : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.add ("begin " + juce::String (index)); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.add ("end " + juce::String (index)); }
+    juce::StringArray events;
+};
+
 } // namespace
 
 TEST_F (Editor, EveryControlSitsAtItsPlace)
@@ -283,14 +293,7 @@ TEST_F (Editor, ControlsChangeTheirParametersAndTellTheHost)
 
 TEST_F (Editor, DraggingKnobsAndTheLeverMovesTheirParameters)
 {
-    struct Gestures : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.add ("begin " + juce::String (index)); }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.add ("end " + juce::String (index)); }
-        juce::StringArray events;
-    } gestures;
+    GestureRecorder gestures;
     processor.addListener (&gestures);
 
     // Up turns a knob up, down turns it down.
@@ -678,14 +681,7 @@ TEST_F (Editor, EveryControlHasATooltipWithItsCurrentValue)
 // goes at the next click.
 TEST_F (Editor, KeyboardStepsAFocusedKnobAndShowsTheFocusRing)
 {
-    struct Gestures : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.add ("begin " + juce::String (index)); }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.add ("end " + juce::String (index)); }
-        juce::StringArray events;
-    } gestures;
+    GestureRecorder gestures;
     processor.addListener (&gestures);
 
     auto& depth = control<juce::Slider> ("depthKnob_");
