@@ -86,7 +86,7 @@ void drawMark (juce::Graphics& g, const Callouts::Callout& callout, const juce::
     g.drawEllipse (disc.reduced (0.6f), 1.2f);
 
     const auto text = juce::String (callout.number);
-    g.setFont (font.withHeight (text.length() > 1 ? 9.5f : 11.0f));
+    g.setFont (font.withHeight (text.length() > 1 ? 10.5f : 12.0f));
     g.drawText (text, disc.translated (0.0f, 0.3f), juce::Justification::centred, false);
 }
 } // namespace

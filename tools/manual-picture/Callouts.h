@@ -26,7 +26,7 @@ struct Callout
 };
 
 /** The marks' radius and the margins round the pedal, in editor units. */
-inline constexpr float markRadius = 8.0f;
+inline constexpr float markRadius = 9.0f;
 inline constexpr int marginLeft = 30;
 inline constexpr int marginRight = 30;
 inline constexpr int marginTop = 30;

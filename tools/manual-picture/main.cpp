@@ -106,7 +106,7 @@ bool writeSizeMacro (const juce::File& target)
     text << ".\\\" The editor picture's page in points, written by vantiro-manual-picture with the picture.\n"
          << ".nr editor-picture-width " << Callouts::canvas.width << "\n"
          << ".nr editor-picture-height " << Callouts::canvas.height << "\n";
-    return target.replaceWithText (text);
+    return target.replaceWithText (text, false, false, "\n");
 }
 
 bool writePng (const juce::Image& picture, const juce::File& target)
