@@ -4,13 +4,15 @@
 # - VST3: a build-folder copy of Debian's JUCE 7.0.5 wrapper with our patch applied, compiled
 #   instead of the original; refused when the installed wrapper is not the one the patch is for.
 # - LV2: our own entry point (src/wrappers/CheckedLv2Entry.cpp), which compiles the toolkit's LV2
-#   client under another exported name and checks the state before handing it on.
+#   client under another exported name and checks the state before handing it on; blocks that
+#   bring the plug-in nothing but audio it processes itself (src/wrappers/DirectLv2Run.cpp).
 
 get_target_property (vantiro_juce_modules juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
 set (vantiro_plugin_client "${vantiro_juce_modules}/juce_audio_plugin_client")
 
-# Puts replacement in place of the toolkit's source for one plug-in format's wrapper.
-function (vantiro_replace_wrapper_source format original replacement)
+# Puts the replacement sources in place of the toolkit's source for one plug-in format's wrapper.
+function (vantiro_replace_wrapper_source format original)
+    set (replacement ${ARGN})
     set (wrapper_target juce_audio_plugin_client_${format})
     get_target_property (sources ${wrapper_target} INTERFACE_SOURCES)
     list (FIND sources "${original}" position)
@@ -82,4 +84,5 @@ message (STATUS "VST3: the wrapper is compiled from ${vantiro_patched_client}/VS
 
 vantiro_replace_wrapper_source (LV2
     "${vantiro_plugin_client}/juce_audio_plugin_client_LV2.cpp"
-    "${CMAKE_SOURCE_DIR}/src/wrappers/CheckedLv2Entry.cpp")
+    "${CMAKE_SOURCE_DIR}/src/wrappers/CheckedLv2Entry.cpp"
+    "${CMAKE_SOURCE_DIR}/src/wrappers/DirectLv2Run.cpp")

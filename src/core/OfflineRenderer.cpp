@@ -6,6 +6,7 @@ OfflineRenderer::OfflineRenderer (juce::AudioProcessor& processorToUse, const Se
 {
     playHead.tempo = settings.tempo;
     playHead.sampleRate = settings.sampleRate;
+    playHead.quarterNotesAtTempoChange = settings.startBeat;
 }
 
 OfflineRenderer::~OfflineRenderer()
@@ -64,12 +65,25 @@ void OfflineRenderer::process (juce::AudioBuffer<float>& audio, const BlockCallb
     }
 }
 
-juce::Optional<juce::AudioPlayHead::PositionInfo> OfflineRenderer::FixedTempoPlayHead::getPosition() const
+juce::Optional<juce::AudioPlayHead::PositionInfo> OfflineRenderer::RenderPlayHead::getPosition() const
 {
     PositionInfo info;
     info.setBpm (tempo);
     info.setTimeInSamples (position);
     info.setTimeInSeconds ((double) position / sampleRate);
+    info.setPpqPosition (quarterNotes());
     info.setIsPlaying (true);
     return info;
+}
+
+void OfflineRenderer::RenderPlayHead::setTempo (double bpm) noexcept
+{
+    quarterNotesAtTempoChange = quarterNotes();
+    positionAtTempoChange = position;
+    tempo = bpm;
+}
+
+double OfflineRenderer::RenderPlayHead::quarterNotes() const noexcept
+{
+    return quarterNotesAtTempoChange + (double) (position - positionAtTempoChange) * tempo / 60.0 / sampleRate;
 }

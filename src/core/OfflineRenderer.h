@@ -5,7 +5,8 @@
 #include <functional>
 
 /** Runs audio through a processor the way a host does: a bus layout for the buffer's channels,
-    prepareToPlay, blocks of a fixed size, a play head with a tempo. Tests, benchmarks and the
+    prepareToPlay, blocks of a fixed size, a play head with a playing transport: a tempo and a
+    song position that moves on with the samples at the tempo of the moment. Tests, benchmarks and the
     command-line renderer all process audio through this, never through a copy of the audio path.
 */
 class OfflineRenderer
@@ -16,6 +17,8 @@ public:
         double sampleRate = 48000.0;
         int blockSize = 512;
         double tempo = 120.0;
+        /** The song position of the first sample, in quarter notes. */
+        double startBeat = 0.0;
         bool hasPlayHead = true;
         /** Feed one input channel and take two output channels. */
         bool monoInStereoOut = false;
@@ -34,21 +37,28 @@ public:
         With monoInStereoOut the buffer needs two channels, the first holding the input. */
     void process (juce::AudioBuffer<float>& audio, const BlockCallback& beforeEachBlock = {});
 
-    void setTempo (double bpm) noexcept { playHead.tempo = bpm; }
+    /** From the next block on; the song goes on from where it stands. */
+    void setTempo (double bpm) noexcept { playHead.setTempo (bpm); }
 
 private:
-    struct FixedTempoPlayHead final : juce::AudioPlayHead
+    struct RenderPlayHead final : juce::AudioPlayHead
     {
         juce::Optional<PositionInfo> getPosition() const override;
+        void setTempo (double bpm) noexcept;
+        /** The song position at the present sample: counted from the last tempo change in whole
+            samples, so that it does not depend on the block size. */
+        double quarterNotes() const noexcept;
 
         double tempo = 120.0;
         double sampleRate = 48000.0;
         juce::int64 position = 0;
+        double quarterNotesAtTempoChange = 0.0;
+        juce::int64 positionAtTempoChange = 0;
     };
 
     juce::AudioProcessor& processor;
     Settings settings;
-    FixedTempoPlayHead playHead;
+    RenderPlayHead playHead;
     juce::AudioBuffer<float> block;
     juce::MidiBuffer midi;
 };

@@ -8,6 +8,11 @@
 
 namespace params = vantiro::parameters;
 
+namespace
+{
+thread_local VantiroQM5217AudioProcessor::MadeOnThisThread* catcherOnThisThread = nullptr;
+}
+
 VantiroQM5217AudioProcessor::VantiroQM5217AudioProcessor()
     : juce::AudioProcessor (
           BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true).withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -20,9 +25,20 @@ VantiroQM5217AudioProcessor::VantiroQM5217AudioProcessor()
         addParameter (new VantiroParameter (*this, i));
 
     bank.initialise();
+
+    if (catcherOnThisThread != nullptr)
+        catcherOnThisThread->made = this;
 }
 
 VantiroQM5217AudioProcessor::~VantiroQM5217AudioProcessor() = default;
+
+VantiroQM5217AudioProcessor::MadeOnThisThread::MadeOnThisThread() noexcept
+    : outer (catcherOnThisThread)
+{
+    catcherOnThisThread = this;
+}
+
+VantiroQM5217AudioProcessor::MadeOnThisThread::~MadeOnThisThread() { catcherOnThisThread = outer; }
 
 //==============================================================================
 const juce::String VantiroQM5217AudioProcessor::getName() const { return "Vantiro QM5217"; }
@@ -55,24 +71,46 @@ bool VantiroQM5217AudioProcessor::isInputChannelStereoPair (int) const { return 
 bool VantiroQM5217AudioProcessor::isOutputChannelStereoPair (int) const { return true; }
 
 //==============================================================================
-void VantiroQM5217AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock) { path.prepare (sampleRate, samplesPerBlock, hostTempo()); }
+void VantiroQM5217AudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    const auto time = hostTime();
+    path.prepare (sampleRate, samplesPerBlock, time.has_value() ? time->bpm : std::nullopt);
+}
 
 void VantiroQM5217AudioProcessor::releaseResources() { path.release(); }
 
-std::optional<float> VantiroQM5217AudioProcessor::hostTempo() const
+std::optional<HostTime> VantiroQM5217AudioProcessor::hostTime() const
 {
-    if (auto* playHead = getPlayHead())
-        if (const auto position = playHead->getPosition())
-            if (const auto bpm = position->getBpm())
-                return (float) *bpm;
+    auto* playHead = getPlayHead();
+    const auto position = playHead != nullptr ? playHead->getPosition() : juce::nullopt;
 
-    return std::nullopt;
+    if (! position.hasValue())
+        return std::nullopt;
+
+    HostTime time;
+
+    if (const auto bpm = position->getBpm())
+        time.bpm = (float) *bpm;
+
+    if (const auto quarterNotes = position->getPpqPosition(); quarterNotes.hasValue() && position->getIsPlaying())
+        time.songPosition = *quarterNotes;
+
+    return time;
+}
+
+bool VantiroQM5217AudioProcessor::isBeatLocked() const noexcept { return bank.isBeatLocked(); }
+
+void VantiroQM5217AudioProcessor::setBeatLocked (bool on)
+{
+    if (on == bank.isBeatLocked())
+        return;
+
+    bank.setBeatLocked (on);
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true)); // the project has changed
 }
 
 void VantiroQM5217AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    juce::ScopedNoDenormals noDenormals;
-
     const auto numSamples = buffer.getNumSamples();
     const auto inStereo = getTotalNumInputChannels() > 1;
     const auto outStereo = getTotalNumOutputChannels() > 1;
@@ -87,7 +125,18 @@ void VantiroQM5217AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer
 
     auto* left = buffer.getWritePointer (0);
     auto* right = (inStereo || outStereo) && buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
-    path.process (left, right, numSamples, hostTempo());
+    processInPlace (left, right, numSamples, hostTime());
+}
+
+void VantiroQM5217AudioProcessor::processStereoInPlace (float* left, float* right, int numSamples) noexcept
+{
+    processInPlace (left, right, numSamples, std::nullopt);
+}
+
+void VantiroQM5217AudioProcessor::processInPlace (float* left, float* right, int numSamples, std::optional<HostTime> time) noexcept
+{
+    const juce::ScopedNoDenormals noDenormals;
+    path.process (left, right, numSamples, time);
 }
 
 //==============================================================================

@@ -43,6 +43,29 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
 
+    /** processBlock for a stereo block in the host's own buffers that comes with no news from
+        the host (no play head position: the tempo stays, a playing song goes on), for an entry
+        point that runs such blocks itself. */
+    void processStereoInPlace (float* left, float* right, int numSamples) noexcept;
+
+    /** While one lives, it catches the processor made on its thread: an entry point that has the
+        toolkit make one finds it this way. */
+    class MadeOnThisThread
+    {
+    public:
+        MadeOnThisThread() noexcept;
+        ~MadeOnThisThread();
+        MadeOnThisThread (const MadeOnThisThread&) = delete;
+        MadeOnThisThread& operator= (const MadeOnThisThread&) = delete;
+
+        VantiroQM5217AudioProcessor* get() const noexcept { return made; }
+
+    private:
+        friend class VantiroQM5217AudioProcessor;
+        VantiroQM5217AudioProcessor* made = nullptr;
+        MadeOnThisThread* outer;
+    };
+
     //==============================================================================
     int getNumParameters() override;
     // Both the toolkit's deprecated index-based operations and ParameterHost's.
@@ -89,6 +112,11 @@ public:
     /** True when the current values differ from a preset document's. */
     bool differsFromPatch (const juce::XmlElement& document);
 
+    /** Beat lock (off in a fresh instance): a synced tremolo follows the song position of a
+        playing host. Kept in the full state; the host is told the project changed. */
+    bool isBeatLocked() const noexcept;
+    void setBeatLocked (bool on);
+
     PresetManager& getPresetManager() noexcept { return presets; }
     const ProcessingPath& getProcessingPath() const noexcept { return path; }
     ProgramBank& getProgramBank() noexcept { return bank; }
@@ -97,7 +125,8 @@ public:
 private:
     void passValuesOfActiveChannel();
     int passOn (int loadResult);
-    std::optional<float> hostTempo() const;
+    std::optional<HostTime> hostTime() const;
+    void processInPlace (float* left, float* right, int numSamples, std::optional<HostTime> time) noexcept;
 
     ProgramBank bank;
     ProcessingPath path { bank };

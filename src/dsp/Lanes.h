@@ -128,13 +128,34 @@ VANTIRO_INLINE void store (Element<V>* p, const V& v) noexcept
     *reinterpret_cast<typename Traits<V>::Unaligned*> (p) = v;
 }
 
+// GCC (12) converts four floats to four doubles in two halves and a merge, and holds doubles
+// in a range by a compare and a blend at each end; the vector kernel's loops get the single
+// instructions by name. The baseline never reaches these forms.
+#if defined(__GNUC__) && ! defined(__clang__) && defined(__x86_64__)
+ #define VANTIRO_NAMED_VECTOR_INSTRUCTIONS 1
+#else
+ #define VANTIRO_NAMED_VECTOR_INSTRUCTIONS 0
+#endif
+
 template <typename To, typename From>
 VANTIRO_INLINE To convert (const From& v) noexcept
 {
     if constexpr (count<From> == 1)
+    {
         return static_cast<To> (v);
+    }
+#if VANTIRO_NAMED_VECTOR_INSTRUCTIONS
+    else if constexpr (std::is_same_v<To, Doubles4> && std::is_same_v<From, Floats4>)
+    {
+        Doubles4 widened;
+        asm("vcvtps2pd %1, %0" : "=x"(widened) : "xm"(v));
+        return widened;
+    }
+#endif
     else
+    {
         return __builtin_convertvector(v, To);
+    }
 }
 
 template <typename V>
@@ -154,6 +175,18 @@ VANTIRO_INLINE T heldInFloatRange (const T& x) noexcept
 {
     constexpr double largest = std::numeric_limits<float>::max();
     const T top = splat<T> (largest), bottom = splat<T> (-largest);
+
+#if VANTIRO_NAMED_VECTOR_INSTRUCTIONS
+    if constexpr (std::is_same_v<T, Doubles4>)
+    {
+        // min and max give their second operand, x, when either is a NaN.
+        T below, held;
+        asm("vminpd %2, %1, %0" : "=x"(below) : "x"(top), "xm"(x));
+        asm("vmaxpd %2, %1, %0" : "=x"(held) : "x"(bottom), "x"(below));
+        return held;
+    }
+#endif
+
     const T below = x > top ? top : x;
     return below < bottom ? bottom : below;
 }

@@ -96,7 +96,11 @@ void OndrelOsc::renderBlock (float* values, int numSamples) noexcept { renderBlo
 void OndrelOsc::renderBlock (Kernel kernel, float* values, int numSamples) noexcept
 {
     renderPhases (kernel, values, numSamples);
+    shapeFromPhases (kernel, values, numSamples);
+}
 
+void OndrelOsc::shapeFromPhases (Kernel kernel, float* values, int numSamples) const noexcept
+{
     const float c = shapeCoefficient;
 
     // Two passes, each a shorter chain per sample, so that more samples are in flight at once.

@@ -35,7 +35,11 @@ void OndrelOscSquare::renderBlock (float* values, int numSamples) noexcept { ren
 void OndrelOscSquare::renderBlock (Kernel kernel, float* values, int numSamples) noexcept
 {
     renderPhases (kernel, values, numSamples);
+    shapeFromPhases (kernel, values, numSamples);
+}
 
+void OndrelOscSquare::shapeFromPhases (Kernel kernel, float* values, int numSamples) const noexcept
+{
     const float duty = dutyCycle;
 
     lanes::runIn (kernel, [&] (auto lanes) VANTIRO_INLINE_BODY

@@ -26,6 +26,8 @@ public:
     */
     void renderBlock (float* values, int numSamples) noexcept;
     void renderBlock (Kernel kernel, float* values, int numSamples) noexcept;
+    /** The waveform of each phase in values, in place: what renderBlock does after renderPhases. */
+    void shapeFromPhases (Kernel kernel, float* values, int numSamples) const noexcept;
 
 private:
     float shapeValue = 0.0f;

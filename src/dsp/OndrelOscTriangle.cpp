@@ -40,7 +40,11 @@ void OndrelOscTriangle::renderBlock (float* values, int numSamples) noexcept { r
 void OndrelOscTriangle::renderBlock (Kernel kernel, float* values, int numSamples) noexcept
 {
     renderPhases (kernel, values, numSamples);
+    shapeFromPhases (kernel, values, numSamples);
+}
 
+void OndrelOscTriangle::shapeFromPhases (Kernel kernel, float* values, int numSamples) const noexcept
+{
     const float corner = breakpoint, fall = fallScale, rise = riseScale;
 
     lanes::runIn (kernel,

@@ -4,6 +4,7 @@
 #include "dsp/OndrelOsc.h"
 #include "dsp/OndrelOscSquare.h"
 #include "dsp/OndrelOscTriangle.h"
+#include "dsp/OnePoleRuns.h"
 #include "dsp/RampLength.h"
 #include "dsp/RateCurve.h"
 #include "dsp/TempoDivisions.h"
@@ -39,43 +40,59 @@ void modulate (Kernel kernel, const double* lfo, double depth, double* samples, 
                   });
 }
 
+/** The gains of four stereo frames from four LFO values m, laid out as the frames are (left,
+    right, left, right): 1 - depth + depth * m on the left, and on the right the same of the
+    inverted LFO (1 - m) when asked. Both come from m by one multiply-add: m * scale + offset,
+    whose lanes hold each side's factors.
+*/
+template <typename V>
+struct StereoGains
+{
+    V scale;
+    V offset;
+
+    VANTIRO_INLINE StereoGains (double depth, bool invertRight) noexcept
+    {
+        // The right side's gain of 1 - m is m * -depth + 1: the gain of m with depth negated and
+        // the offset raised by depth.
+        const double rightScale = invertRight ? -depth : depth;
+        const double rightOffset = invertRight ? 1.0 : 1.0 - depth;
+        scale = V { depth, rightScale, depth, rightScale };
+        offset = V { 1.0 - depth, rightOffset, 1.0 - depth, rightOffset };
+    }
+
+    VANTIRO_INLINE std::array<V, 2> of (const double* lfo) const noexcept
+    {
+        const V m = lanes::load<V> (lfo);
+        return { __builtin_shufflevector (m, m, 0, 0, 1, 1) * scale + offset, __builtin_shufflevector (m, m, 2, 2, 3, 3) * scale + offset };
+    }
+};
+
 /** The same for stereo frames, the right channel with the inverted LFO (1 - m) when asked. */
 void modulate (Kernel kernel, const double* lfo, double depth, bool invertRight, double* frames, int numFrames) noexcept
 {
-    // 1 - m as -1 * m + 1, without a branch in the loop.
     const double rightSign = invertRight ? -1.0 : 1.0;
     const double rightOffset = invertRight ? 1.0 : 0.0;
 
     lanes::runIn (kernel,
-                  [=] (auto lanes) VANTIRO_INLINE_BODY
+                  [=] (auto) VANTIRO_INLINE_BODY
                   {
-                      using V = typename decltype (lanes)::Doubles;
-                      int i = 0;
-
-                      if constexpr (lanes::count<V> == 4)
-                      {
-                          // Four frames' gains per channel from one load of the LFO, then laid
-                          // out as the frames are by two shuffles.
-                          const V sign = lanes::splat<V> (rightSign);
-                          const V offset = lanes::splat<V> (rightOffset);
-
-                          for (; i + 4 <= numFrames; i += 4)
-                          {
-                              const V m = lanes::load<V> (lfo + i);
-                              const V leftGain = modulationGain (m, depth);
-                              const V rightGain = modulationGain (m * sign + offset, depth);
-                              double* const frame = frames + 2 * i;
-                              lanes::store<V> (frame, lanes::load<V> (frame) * __builtin_shufflevector (leftGain, rightGain, 0, 4, 1, 5));
-                              lanes::store<V> (frame + 4, lanes::load<V> (frame + 4) * __builtin_shufflevector (leftGain, rightGain, 2, 6, 3, 7));
-                          }
-                      }
-
-                      for (; i < numFrames; ++i)
+                      for (int i = 0; i < numFrames; ++i)
                       {
                           frames[2 * i] *= modulationGain (lfo[i], depth);
                           frames[2 * i + 1] *= modulationGain (lfo[i] * rightSign + rightOffset, depth);
                       }
                   });
+}
+
+/** Four frames, held in the float range, as floats into the two channels. */
+template <typename V>
+VANTIRO_INLINE void storeHeldFrames (const V& firstTwo, const V& lastTwo, float* left, float* right) noexcept
+{
+    const V a = lanes::heldInFloatRange (firstTwo);
+    const V b = lanes::heldInFloatRange (lastTwo);
+    lanes::store<lanes::Floats4> (left, lanes::convert<lanes::Floats4> (__builtin_shufflevector (a, b, 0, 2, 4, 6)));
+    lanes::store<lanes::Floats4> (right, lanes::convert<lanes::Floats4> (__builtin_shufflevector (a, b, 1, 3, 5, 7)));
 }
 } // namespace
 
@@ -253,6 +270,32 @@ void OndrelTremolo<Lfo>::processChannels (float* first, float* second, int numSa
 
         default: break;
     }
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::setSongPosition (std::optional<SongPosition> position) noexcept
+{
+    songPosition = position;
+    samplesIntoBlock = 0.0;
+}
+
+template <typename Lfo>
+void OndrelTremolo<Lfo>::renderLfo (Kernel kernel, float* values, int numSamples) noexcept
+{
+    if (! isLockedToSong())
+    {
+        lfo.renderBlock (kernel, values, numSamples);
+        return;
+    }
+
+    // Each sample's position counted from the block's first, never summed sample by sample, so
+    // that neither the block size nor the chunks change it.
+    const auto division = TempoDivisions::indexForValue (rateSyncValue);
+    const auto here = songPosition->advancedBy (samplesIntoBlock);
+    lfo.renderLockedPhases (values, numSamples, TempoDivisions::cyclesIn (here.quarterNotes, division),
+                            TempoDivisions::cyclesIn (here.quarterNotesPerSample, division));
+    lfo.shapeFromPhases (kernel, values, numSamples);
+    samplesIntoBlock += numSamples;
 }
 
 template <typename Lfo>
@@ -443,6 +486,57 @@ void OndrelTremolo<Lfo>::processBlockCore (Kernel kernel, float* left, float* ri
 }
 
 template <typename Lfo>
+int OndrelTremolo<Lfo>::processStereoInSteps (Kernel kernel, float* left, float* right, const double* lfoSmoothed, double* frames, int numFrames) noexcept
+{
+    int done = 0;
+
+    lanes::runIn (kernel,
+                  [&] (auto lanes) VANTIRO_INLINE_BODY
+                  {
+                      using V = typename decltype (lanes)::Doubles;
+
+                      if constexpr (lanes::count<V> == 4)
+                      {
+                          const int steps = numFrames / 4 * 4;
+
+                          {
+                              OnePoleStereoRun<V> highpass (inputHighpass);
+                              const StereoGains<V> gains (static_cast<double> (depthValue), stereoRequested);
+
+                              for (int i = 0; i < steps; i += 4)
+                              {
+                                  const auto filtered = highpass.advance (onepole::ChannelsInput { left + i, right + i });
+                                  const auto gain = gains.of (lfoSmoothed + i);
+                                  lanes::store<V> (frames + 2 * i, filtered[0] * gain[0]);
+                                  lanes::store<V> (frames + 2 * i + 4, filtered[1] * gain[1]);
+                              }
+                          }
+
+                          if (levelSmoother.isRamping())
+                          {
+                              outputHighpass.processStereoBlock (kernel, frames, steps);
+                              levelSmoother.processStereoBlock (kernel, frames, left, right, steps);
+                          }
+                          else
+                          {
+                              OnePoleStereoRun<V> highpass (outputHighpass);
+                              const V level = lanes::splat<V> (levelSmoother.getCurrentGain());
+
+                              for (int i = 0; i < steps; i += 4)
+                              {
+                                  const auto filtered = highpass.advance (onepole::FramesInput { frames + 2 * i });
+                                  storeHeldFrames (filtered[0] * level, filtered[1] * level, left + i, right + i);
+                              }
+                          }
+
+                          done = steps;
+                      }
+                  });
+
+    return done;
+}
+
+template <typename Lfo>
 void OndrelTremolo<Lfo>::processChunk (Kernel kernel, float* left, float* right, int numSamples) noexcept
 {
     alignas (64) std::array<float, chunkSize> lfoValues;
@@ -454,15 +548,24 @@ void OndrelTremolo<Lfo>::processChunk (Kernel kernel, float* left, float* right,
     const auto smoothLfo = [&] { lfoLowpass.processMonoBlock (kernel, lfoValues.data(), lfoSmoothed.data(), numSamples); };
 
     const auto depth = static_cast<double> (depthValue);
-    lfo.renderBlock (kernel, lfoValues.data(), numSamples);
+    renderLfo (kernel, lfoValues.data(), numSamples);
 
     if (right != nullptr)
     {
-        inputHighpass.processStereoBlock (kernel, left, right, signal.data(), numSamples);
         smoothLfo();
-        modulate (kernel, lfoSmoothed.data(), depth, stereoRequested, signal.data(), numSamples);
-        outputHighpass.processStereoBlock (kernel, signal.data(), numSamples);
-        levelSmoother.processStereoBlock (kernel, signal.data(), left, right, numSamples);
+
+        // Whole steps of four frames with two stages to a loop; the rest, and the baseline's
+        // blocks, stage by stage.
+        const int done = processStereoInSteps (kernel, left, right, lfoSmoothed.data(), signal.data(), numSamples);
+        const int rest = numSamples - done;
+
+        if (rest > 0)
+        {
+            inputHighpass.processStereoBlock (kernel, left + done, right + done, signal.data(), rest);
+            modulate (kernel, lfoSmoothed.data() + done, depth, stereoRequested, signal.data(), rest);
+            outputHighpass.processStereoBlock (kernel, signal.data(), rest);
+            levelSmoother.processStereoBlock (kernel, signal.data(), left + done, right + done, rest);
+        }
     }
     else // mono ignores the stereo mode
     {

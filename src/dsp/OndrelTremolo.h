@@ -6,9 +6,11 @@
 #include "dsp/OnePoleHighpass.h"
 #include "dsp/OnePoleLowpass.h"
 #include "dsp/SmoothVolume.h"
+#include "dsp/SongPosition.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 /** The tremolo design that OndrelSineWave, OndrelSquareWave and OndrelTriangleWave share; they
     differ only in their LFO (Lfo: OndrelOsc, OndrelOscSquare or OndrelOscTriangle).
@@ -62,6 +64,14 @@ public:
     void prepare() noexcept override;
     void processChannels (float* first, float* second, int numSamples) noexcept override;
 
+    /** The song position at the first sample of the next block, while the host's transport plays
+        and the tremolo is to follow it (nothing otherwise). With sync on, the LFO's phase then
+        comes from the position, a cycle of the division starting on every multiple of its
+        length from the song's start, instead of from the rate.
+    */
+    void setSongPosition (std::optional<SongPosition> position) noexcept;
+    [[nodiscard]] bool isLockedToSong() const noexcept { return syncOn && songPosition.has_value(); }
+
     void setStereoMode (bool on) noexcept;
     void updateFadeState() noexcept;
     void updateLfoRate() noexcept;
@@ -92,8 +102,13 @@ private:
     /** Mono for a null right. */
     void processBlockCore (Kernel kernel, float* left, float* right, int numSamples) noexcept;
     void processChunk (Kernel kernel, float* left, float* right, int numSamples) noexcept;
+    /** The stereo stages after the LFO's over as many whole steps of four frames as fit, two
+        stages to a loop, in the vector kernel; returns how many frames that was (none in the
+        baseline). frames is room for the signal between the stages. */
+    int processStereoInSteps (Kernel kernel, float* left, float* right, const double* lfoSmoothed, double* frames, int numFrames) noexcept;
     void processFading (Kernel kernel, float* left, float* right, int numSamples) noexcept;
     void fadePiece (Kernel kernel, float* left, float* right, float* dryLeft, float* dryRight, int numSamples) noexcept;
+    void renderLfo (Kernel kernel, float* values, int numSamples) noexcept;
     void growIfNeeded (int numSamples) noexcept;
     void followTempo() noexcept;
 
@@ -115,4 +130,6 @@ private:
     float fadeStep = 1.0f / 2048.0f;
     float wetGain = 1.0f;
     float dryGain = 0.0f;
+    std::optional<SongPosition> songPosition; // at the block's first sample
+    double samplesIntoBlock = 0.0;            // since songPosition
 };

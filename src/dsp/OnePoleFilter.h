@@ -87,6 +87,53 @@ struct OnePoleSteps
     }
 };
 
+/** OnePoleSteps<4> laid out for vectors of four doubles holding numChannels interleaved channels
+    (lane i of vector k: channel i % numChannels of frame (4k + i) / numChannels), so that a
+    block's vector loop loads its coefficients rather than assembling them lane by lane.
+*/
+template <std::size_t numChannels>
+struct OnePoleLanes
+{
+    static constexpr std::size_t n = 4;
+    static constexpr std::size_t width = 4;
+    static constexpr std::size_t numVectors = n * numChannels / width;
+    static_assert (numVectors * width == n * numChannels);
+
+    using Vector = std::array<double, width>;
+
+    /** fromInput[j][k]: what frame j gives each lane of vector k. */
+    alignas (32) std::array<std::array<Vector, numVectors>, n> fromInput {};
+    alignas (32) std::array<Vector, numVectors> fromState {};
+    /** The state's coefficients, the same in every lane. */
+    alignas (32) std::array<Vector, n> toState {};
+    alignas (32) Vector decay {};
+
+    static constexpr std::size_t frameOf (std::size_t vector, std::size_t lane) noexcept { return (vector * width + lane) / numChannels; }
+
+    static OnePoleLanes of (const OnePoleSteps<n>& steps) noexcept
+    {
+        OnePoleLanes laid;
+
+        for (std::size_t lane = 0; lane < width; ++lane)
+        {
+            for (std::size_t k = 0; k < numVectors; ++k)
+            {
+                for (std::size_t j = 0; j < n; ++j)
+                    laid.fromInput[j][k][lane] = steps.fromInputs[j][frameOf (k, lane)];
+
+                laid.fromState[k][lane] = steps.fromState[frameOf (k, lane)];
+            }
+
+            for (std::size_t j = 0; j < n; ++j)
+                laid.toState[j][lane] = steps.toState[j];
+
+            laid.decay[lane] = steps.decay;
+        }
+
+        return laid;
+    }
+};
+
 /** The pre-warped cutoff of a trapezoidal one-pole filter: tan (pi * hz / sampleRate), the
     angle held within [0, pi/2) so that a cutoff at or above Nyquist, a negative cutoff or a
     zero sample rate still gives a stable, finite filter.

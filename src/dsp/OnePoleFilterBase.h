@@ -52,6 +52,9 @@ protected:
     explicit OnePoleFilterBase (Output outputToTake) noexcept;
 
 private:
+    template <typename>
+    friend class OnePoleStereoRun;
+
     void updateTaps() noexcept;
 
     Output output;
@@ -61,5 +64,7 @@ private:
     double warp = 0.0;
     double norm = 0.0;
     OnePoleTaps taps {};
-    OnePoleSteps<4> fourSteps {}; // the vector kernel's step
+    // The vector kernel's steps of four frames, laid out for its loops.
+    OnePoleLanes<1> monoLanes {};
+    OnePoleLanes<2> stereoLanes {};
 };

@@ -98,6 +98,30 @@ inline float binadeBottom (float p) noexcept
 }
 } // namespace
 
+namespace
+{
+/** The fractional part of a cycle count as a phase in 0 <= p < 1. */
+inline float phaseOfCycles (double cycles) noexcept
+{
+    const auto phaseInCycle = static_cast<float> (cycles - std::floor (cycles));
+    return phaseInCycle < 1.0f && phaseInCycle >= 0.0f ? phaseInCycle : 0.0f; // a hair below 1 rounds up to it
+}
+} // namespace
+
+void OscBaseClass::renderLockedPhases (float* phases, int numSamples, double firstCycle, double cyclesPerSample) noexcept
+{
+    if (! (std::isfinite (firstCycle) && std::isfinite (cyclesPerSample)))
+    {
+        std::fill (phases, phases + std::max (numSamples, 0), phase);
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+        phases[i] = phaseOfCycles (firstCycle + static_cast<double> (i) * cyclesPerSample);
+
+    phase = phaseOfCycles (firstCycle + static_cast<double> (std::max (numSamples, 0)) * cyclesPerSample);
+}
+
 void OscBaseClass::renderPhases (float* phases, int numSamples) noexcept { renderPhases (kernelForThisProcessor(), phases, numSamples); }
 
 void OscBaseClass::renderPhases (Kernel kernel, float* phases, int numSamples) noexcept

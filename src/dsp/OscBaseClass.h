@@ -41,6 +41,13 @@ public:
     void renderPhases (float* phases, int numSamples) noexcept;
     void renderPhases (Kernel kernel, float* phases, int numSamples) noexcept;
 
+    /** The phases of a run locked to a count of cycles: sample i's is the fractional part of
+        firstCycle + i * cyclesPerSample, taken in double precision (a floor-modulo, so negative
+        counts work too). The phase is left where the next sample's would be, so that the
+        oscillator runs on from there when the lock lets go.
+    */
+    void renderLockedPhases (float* phases, int numSamples, double firstCycle, double cyclesPerSample) noexcept;
+
     /** One sample's advance: p + increment, back into 0 <= p < 1. For an increment in
         0 <= increment < 1 this is a single subtraction of 1 when the sum reaches 1.
     */

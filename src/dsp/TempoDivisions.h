@@ -48,6 +48,45 @@ inline constexpr std::array<float, count> lengthsInEighths { 64.0f, 32.0f, 16.0f
     return count - 1;
 }
 
+/** A division's exact length in quarter notes, as a fraction. */
+struct QuarterNotes
+{
+    int numerator;
+    int denominator;
+};
+
+/** The exact lengths, by which a tremolo locked to the song's beat counts its cycles: the
+    rounded lengths above would drift off the grid over a song (2.666 eighths against 8/3 puts a
+    "1/2T" cycle a whole cycle off after some 250 bars).
+*/
+inline constexpr std::array<QuarterNotes, count> exactLengths { { { 32, 1 },
+                                                                  { 16, 1 },
+                                                                  { 8, 1 },
+                                                                  { 4, 1 },
+                                                                  { 3, 1 },
+                                                                  { 2, 1 },
+                                                                  { 4, 3 },
+                                                                  { 3, 2 },
+                                                                  { 1, 1 },
+                                                                  { 2, 3 },
+                                                                  { 3, 4 },
+                                                                  { 1, 2 },
+                                                                  { 1, 3 },
+                                                                  { 3, 8 },
+                                                                  { 1, 4 },
+                                                                  { 1, 6 },
+                                                                  { 3, 16 },
+                                                                  { 1, 8 },
+                                                                  { 1, 12 } } };
+
+/** How many cycles of division index a span of quarter notes holds (negative for a negative
+    span). */
+[[nodiscard]] constexpr double cyclesIn (double quarterNotes, int index) noexcept
+{
+    const auto& length = exactLengths[static_cast<std::size_t> (index < 0 ? 0 : (index > count - 1 ? count - 1 : index))];
+    return quarterNotes * static_cast<double> (length.denominator) / static_cast<double> (length.numerator);
+}
+
 [[nodiscard]] constexpr float lengthForValue (float rateSync) noexcept { return lengthsInEighths[static_cast<std::size_t> (indexForValue (rateSync))]; }
 
 [[nodiscard]] constexpr const char* textForValue (float rateSync) noexcept { return texts[static_cast<std::size_t> (indexForValue (rateSync))]; }

@@ -237,6 +237,11 @@ void write (const ProgramBank& bank, juce::XmlElement& root, Form form)
                 preset->setAttribute ("activeChannel", bank.getActiveChannel (program));
                 addChannelElements (*preset, bank, program);
             }
+
+            // Last on the root, and only while on: a state without it is one from before the
+            // option, or with it off, and reads the same either way.
+            if (bank.isBeatLocked())
+                root.setAttribute (beatLockAttribute, "1");
             return;
     }
 }
@@ -278,6 +283,8 @@ int readChannels (ProgramBank& bank, const juce::XmlElement& parent, int program
 
 LoadResult readFullState (ProgramBank& bank, const juce::XmlElement& document)
 {
+    bank.setBeatLocked (document.getStringAttribute (beatLockAttribute) == "1");
+
     for (auto* properties : document.getChildIterator())
     {
         if (! isTag (*properties, "Properties"))

@@ -34,6 +34,8 @@ inline constexpr const char* productName = "Vantiro QM5217";
 inline constexpr const char* productId = "com.dravon.VantiroQM5217";
 inline constexpr const char* productVersion = "1.0.1";
 inline constexpr const char* presetVersion = "1.0";
+/** The full state's root attribute that says the instance is locked to the host's beat ("1"). */
+inline constexpr const char* beatLockAttribute = "beatLock";
 
 /** The largest document read: far above any real one (a full state is about 25 KB). */
 inline constexpr int maximumDocumentBytes = 1024 * 1024;

@@ -31,8 +31,10 @@ ModuleModel* ProcessingPath::moduleOf (int type) noexcept
     }
 }
 
-void ProcessingPath::prepare (double sampleRate, int maxBlockSize, std::optional<float> tempo)
+void ProcessingPath::prepare (double newSampleRate, int maxBlockSize, std::optional<float> tempo)
 {
+    sampleRate = newSampleRate;
+    songPositionAfterBlock.reset();
     rampLength = rampLengthForSampleRate (sampleRate);
     rampCounter = rampLength;
     typeChangeDelay = (int) std::lround (typeChangeDelaySeconds * sampleRate);
@@ -74,6 +76,7 @@ void ProcessingPath::resetModules (std::optional<float> tempo)
     typeFade = 1.0f;
     typeFadeStep = 0.0f;
     typeWritesSeen = settings.getTypeWriteCount();
+    valueWritesSeen = settings.getValueWriteCount();
     typeChangeWaiting = false;
     typeChangeElapsed = 0;
 
@@ -106,20 +109,41 @@ void ProcessingPath::resetModules (std::optional<float> tempo)
     forEachModule ([] (auto& module) { module.prepare(); });
 }
 
-void ProcessingPath::process (float* left, float* right, int numSamples, std::optional<float> tempo) noexcept
+void ProcessingPath::process (float* left, float* right, int numSamples, std::optional<HostTime> time) noexcept
 {
     if (bufferLength == 0)
         return; // not prepared: hosts never do this, but the audio must not suffer for it
+
+    const auto songPosition = followTransport (time, numSamples);
 
     // The work buffers never grow here: a block longer than them is processed piece by piece.
     for (int start = 0; start < numSamples; start += bufferLength)
     {
         const auto length = std::min (bufferLength, numSamples - start);
-        processPiece (left + start, right != nullptr ? right + start : nullptr, length, tempo);
+        const auto pieceStart = songPosition.has_value() ? std::optional<SongPosition> (songPosition->advancedBy (start)) : std::nullopt;
+        forEachModule ([&] (auto& module) { module.setSongPosition (pieceStart); });
+        processPiece (left + start, right != nullptr ? right + start : nullptr, length);
     }
 }
 
-void ProcessingPath::processPiece (float* left, float* right, int numSamples, std::optional<float> tempo) noexcept
+std::optional<SongPosition> ProcessingPath::followTransport (const std::optional<HostTime>& time, int numSamples) noexcept
+{
+    if (time.has_value())
+    {
+        pushTempo (time->bpm);
+        songPositionAfterBlock = time->songPosition;
+    }
+
+    if (! songPositionAfterBlock.has_value() || ! (lastTempo > 0.0f))
+        return std::nullopt;
+
+    const SongPosition position { *songPositionAfterBlock, (double) lastTempo / 60.0 / sampleRate };
+    songPositionAfterBlock = position.advancedBy (numSamples).quarterNotes;
+
+    return settings.isBeatLocked() ? std::optional<SongPosition> (position) : std::nullopt;
+}
+
+void ProcessingPath::processPiece (float* left, float* right, int numSamples) noexcept
 {
     const auto onBypass = settings.getCurrentValue (params::onBypass);
     effectOn = onBypass > 0.0f;
@@ -142,8 +166,12 @@ void ProcessingPath::processPiece (float* left, float* right, int numSamples, st
             std::copy (right, right + numSamples, dryRight.data());
     }
 
-    pushTempo (tempo);
-    pushChangedParameters();
+    // Read before the values: a write that comes in between is pushed again with the next block.
+    if (const auto writes = settings.getValueWriteCount(); writes != valueWritesSeen)
+    {
+        valueWritesSeen = writes;
+        pushChangedParameters();
+    }
 
     if (crossfading)
     {
@@ -159,6 +187,21 @@ void ProcessingPath::processPiece (float* left, float* right, int numSamples, st
 
     if (! fullyOn)
         mixBypass (left, right, numSamples);
+
+    publishLfo();
+}
+
+void ProcessingPath::publishLfo() noexcept
+{
+    const auto publish = [this] (const auto& module) { lfoMonitor.publish (module.getLfo().getPhase(), module.getLfo().getFrequency()); };
+
+    switch (activeType)
+    {
+        case 0: publish (sineWave); break;
+        case 1: publish (squareWave); break;
+        case 2: publish (triangleWave); break;
+        default: break;
+    }
 }
 
 void ProcessingPath::followTypeChanges (int numSamples) noexcept

@@ -1,13 +1,23 @@
 #pragma once
 
+#include "LfoMonitor.h"
 #include "ProgramBank.h"
 #include "dsp/OndrelSineWave.h"
 #include "dsp/OndrelSquareWave.h"
 #include "dsp/OndrelTriangleWave.h"
+#include "dsp/SongPosition.h"
 
 #include <array>
 #include <optional>
 #include <vector>
+
+/** What the host told of its transport with a block. */
+struct HostTime
+{
+    std::optional<float> bpm;
+    /** The song position of the block's first sample in quarter notes, while the transport plays. */
+    std::optional<double> songPosition;
+};
 
 /** The audio thread's side of the processor: the three tremolo modules kept current, the
     module of the selected type running over each block, the crossfade when the type changes,
@@ -35,8 +45,10 @@ public:
 
     /** Processes a block in place. right is null for a mono output; with a mono input and a
         stereo output, the caller has already copied the input into right. Blocks longer than
-        the work buffers are processed in pieces. The tempo is the host's, when it gives one. */
-    void process (float* left, float* right, int numSamples, std::optional<float> tempo) noexcept;
+        the work buffers are processed in pieces. time is what the host said of its transport
+        with this block; with nothing said, the tempo stays and a playing song goes on from
+        where the last block ended. */
+    void process (float* left, float* right, int numSamples, std::optional<HostTime> time) noexcept;
 
     int getRampLength() const noexcept { return rampLength; }
     int getBufferLength() const noexcept { return bufferLength; }
@@ -45,9 +57,14 @@ public:
     bool isCrossfading() const noexcept { return crossfading; }
     float getBypassGain() const noexcept { return bypassGain; }
 
+    /** The playing module's LFO after the last block processed, for any thread to read. */
+    const LfoMonitor& getLfoMonitor() const noexcept { return lfoMonitor; }
+
 private:
     void resetModules (std::optional<float> tempo);
-    void processPiece (float* left, float* right, int numSamples, std::optional<float> tempo) noexcept;
+    void processPiece (float* left, float* right, int numSamples) noexcept;
+    /** The song position at the block's first sample, when the tremolo is to lock to it. */
+    std::optional<SongPosition> followTransport (const std::optional<HostTime>& time, int numSamples) noexcept;
     void followTypeChanges (int numSamples) noexcept;
     void startTypeChange() noexcept;
     void pushTempo (std::optional<float> tempo) noexcept;
@@ -55,6 +72,7 @@ private:
     void runModule (int type, float* left, float* right, int numSamples) noexcept;
     void mixCrossfade (float* left, float* right, int numSamples) noexcept;
     void mixBypass (float* left, float* right, int numSamples) noexcept;
+    void publishLfo() noexcept;
 
     ModuleModel* moduleOf (int type) noexcept;
     template <typename Function>
@@ -85,14 +103,19 @@ private:
     float typeFadeStep = 0.0f;
 
     std::uint32_t typeWritesSeen = 0;
+    std::uint32_t valueWritesSeen = 0;
     bool typeChangeWaiting = false;
     int typeChangeElapsed = 0;
     int typeChangeDelay = 2205;
 
+    double sampleRate = 44100.0;
     float lastTempo = -1.0f;
+    std::optional<double> songPositionAfterBlock; // in quarter notes, while the song plays
     float lastRate = 0.0f, lastRateSync = 0.0f, lastShape = 0.0f, lastDepth = 0.0f, lastLevel = 0.0f;
     bool lastStereo = false, lastSync = false;
 
     std::vector<float> dryLeft, dryRight, fadeLeft, fadeRight;
     int bufferLength = 0;
+
+    LfoMonitor lfoMonitor;
 };

@@ -29,6 +29,7 @@ void ProgramBank::initialise()
         }
     }
 
+    valueWrites.fetch_add (1, std::memory_order_acq_rel);
     raise (everything);
 }
 
@@ -49,15 +50,11 @@ void ProgramBank::setParameter (int index, float value) noexcept
     auto& program = current();
     program.values[(size_t) program.activeChannel.load()][(size_t) index].store (value, std::memory_order_relaxed);
     currentValues[(size_t) index].store (value, std::memory_order_release);
+    valueWrites.fetch_add (1, std::memory_order_acq_rel);
     raise (parametersChanged);
 
     if (index == params::tremoloType)
         typeWrites.fetch_add (1, std::memory_order_acq_rel);
-}
-
-float ProgramBank::getCurrentValue (int index) const noexcept
-{
-    return params::isValidIndex (index) ? currentValues[(size_t) index].load (std::memory_order_acquire) : 0.0f;
 }
 
 bool ProgramBank::selectProgram (int index) noexcept

@@ -36,12 +36,25 @@ public:
     void setParameter (int index, float value) noexcept;
 
     /** The value the audio thread works with. */
-    float getCurrentValue (int index) const noexcept;
+    float getCurrentValue (int index) const noexcept
+    {
+        return vantiro::parameters::isValidIndex (index) ? currentValues[(size_t) index].load (std::memory_order_acquire) : 0.0f;
+    }
+
+    /** Counts the writes of the values the audio thread works with: while it stands still, none
+        of them has changed. */
+    std::uint32_t getValueWriteCount() const noexcept { return valueWrites.load (std::memory_order_acquire); }
 
     /** Counts the writes of the tremolo type: each one restarts the type-change delay. */
     std::uint32_t getTypeWriteCount() const noexcept { return typeWrites.load (std::memory_order_acquire); }
 
     int getCurrentProgram() const noexcept { return currentProgram.load(); }
+
+    /** The instance's beat lock: while on, a synced tremolo takes its LFO's phase from the song
+        position of a playing host. It belongs to the project, not to the sound: the full state
+        keeps it, presets do not. */
+    bool isBeatLocked() const noexcept { return beatLocked.load (std::memory_order_acquire); }
+    void setBeatLocked (bool on) noexcept { beatLocked.store (on, std::memory_order_release); }
 
     /** Makes a program current without passing its values on; false for an index outside 0...11. */
     bool selectProgram (int index) noexcept;
@@ -97,6 +110,8 @@ private:
     std::atomic<int> currentProgram { 0 };
     std::array<std::atomic<float>, numParameters> currentValues {};
     std::atomic<std::uint32_t> typeWrites { 0 };
+    std::atomic<std::uint32_t> valueWrites { 0 };
+    std::atomic<bool> beatLocked { false };
     std::atomic<std::uint32_t> changes { 0 };
     mutable std::mutex pathLock;
 

@@ -10,9 +10,13 @@
 #include <juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp>
 #undef lv2_descriptor
 
+#include "DirectLv2Run.h"
+#include "InstanceTable.h"
 #include "core/Lv2StateString.h"
+#include "core/VantiroQM5217AudioProcessor.h"
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -27,6 +31,7 @@ struct StateKeys
     LV2_URID program = 0;
     LV2_URID atomString = 0;
     LV2_URID atomInt = 0;
+    LV2_URID atomSequence = 0;
 };
 
 /** Each live instance's keys, by the toolkit's own handle (its editor reaches the instance
@@ -64,6 +69,39 @@ InstanceKeys& instanceKeys()
     return keys;
 }
 
+/** Each instance's direct run (see DirectLv2Run), found from the audio thread without a lock. */
+class DirectRuns
+{
+public:
+    void add (LV2_Handle instance, std::unique_ptr<DirectLv2Run> run)
+    {
+        const std::scoped_lock lock (mutex);
+
+        if (table.add (instance, run.get()))
+            byInstance[instance] = std::move (run);
+    }
+
+    DirectLv2Run* find (LV2_Handle instance) const noexcept { return table.find (instance); }
+
+    void remove (LV2_Handle instance)
+    {
+        const std::scoped_lock lock (mutex);
+        table.remove (instance);
+        byInstance.erase (instance);
+    }
+
+private:
+    std::mutex mutex;
+    InstanceTable<DirectLv2Run> table;
+    std::unordered_map<LV2_Handle, std::unique_ptr<DirectLv2Run>> byInstance;
+};
+
+DirectRuns& directRuns()
+{
+    static DirectRuns runs;
+    return runs;
+}
+
 const LV2_Descriptor& juceDescriptor() { return *juceLv2Descriptor (0); }
 
 const LV2_State_Interface& juceStateInterface() { return *static_cast<const LV2_State_Interface*> (juceDescriptor().extension_data (LV2_STATE__interface)); }
@@ -85,7 +123,7 @@ StateKeys mapKeys (const LV2_URID_Map& map)
     const auto urid = [&map] (const char* uri) { return map.map (map.handle, uri); };
 
     return { urid (juce::lv2_client::JucePluginLV2UriState.toRawUTF8()), urid (juce::lv2_client::JucePluginLV2UriProgram.toRawUTF8()), urid (LV2_ATOM__String),
-             urid (LV2_ATOM__Int) };
+             urid (LV2_ATOM__Int), urid (LV2_ATOM__Sequence) };
 }
 
 //==============================================================================
@@ -196,6 +234,7 @@ LV2_Handle instantiateChecked (const LV2_Descriptor* descriptor, double sampleRa
             return nullptr;
 
         const auto keys = mapKeys (*map);
+        const VantiroQM5217AudioProcessor::MadeOnThisThread made;
         auto* instance = juceDescriptor().instantiate (descriptor, sampleRate, bundlePath, features);
 
         if (instance == nullptr)
@@ -204,9 +243,14 @@ LV2_Handle instantiateChecked (const LV2_Descriptor* descriptor, double sampleRa
         try
         {
             instanceKeys().add (instance, keys);
+
+            if (made.get() != nullptr)
+                directRuns().add (instance, std::make_unique<DirectLv2Run> (*made.get(), keys.atomSequence));
         }
         catch (...)
         {
+            directRuns().remove (instance);
+            instanceKeys().remove (instance);
             juceDescriptor().cleanup (instance);
             return nullptr;
         }
@@ -221,8 +265,26 @@ LV2_Handle instantiateChecked (const LV2_Descriptor* descriptor, double sampleRa
 
 void cleanupChecked (LV2_Handle instance)
 {
+    directRuns().remove (instance); // it listens to the processor, which the toolkit deletes
     instanceKeys().remove (instance);
     juceDescriptor().cleanup (instance);
+}
+
+void connectPortChecked (LV2_Handle instance, uint32_t port, void* data)
+{
+    if (auto* direct = directRuns().find (instance))
+        direct->connect (port, data);
+
+    juceDescriptor().connect_port (instance, port, data);
+}
+
+void runChecked (LV2_Handle instance, uint32_t numSamples)
+{
+    if (auto* direct = directRuns().find (instance))
+        if (direct->tryRun (numSamples))
+            return;
+
+    juceDescriptor().run (instance, numSamples);
 }
 
 const void* extensionDataChecked (const char* uri)
@@ -249,6 +311,8 @@ LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
         auto checked = juceDescriptor();
         checked.instantiate = instantiateChecked;
         checked.cleanup = cleanupChecked;
+        checked.connect_port = connectPortChecked;
+        checked.run = runChecked;
         checked.extension_data = extensionDataChecked;
         return checked;
     }();

@@ -47,7 +47,7 @@ TEST (Concurrency, AutomationAndProgramChangesWhileProcessing)
                 for (size_t i = 0; i < left.size(); ++i)
                     left[i] = right[i] = std::sin ((float) i * 0.1f);
 
-                path.process (left.data(), right.data(), (int) left.size(), tempo);
+                path.process (left.data(), right.data(), (int) left.size(), HostTime { tempo, std::nullopt });
                 tempo = tempo > 200.0f ? 60.0f : tempo + 1.0f;
 
                 for (auto sample : left)
@@ -97,7 +97,7 @@ TEST (Concurrency, StateRestoreWhileTheEditorReadsPresetNames)
 
             while (! done.load())
             {
-                path.process (left.data(), right.data(), (int) left.size(), 120.0f);
+                path.process (left.data(), right.data(), (int) left.size(), HostTime { 120.0f, std::nullopt });
                 blocks.fetch_add (1);
             }
         });

@@ -451,3 +451,64 @@ TEST (PatchDocument, PresetPathsKeepSavedStatesReadable)
         EXPECT_EQ (fullStateText (again), fullStateText (processor));
     }
 }
+
+TEST (PatchDocument, BeatLockIsTheFullStatesLastRootAttributeWhileOn)
+{
+    VantiroQM5217AudioProcessor processor;
+    fillDistinctState (processor);
+    const auto withoutIt = fullStateText (processor);
+
+    processor.setBeatLocked (true);
+    const auto withIt = fullStateText (processor);
+    const auto document = parseText (withIt);
+    ASSERT_NE (document, nullptr);
+    ASSERT_EQ (document->getNumAttributes(), 2);
+    EXPECT_EQ (document->getAttributeName (1), "beatLock") << "last, so that a reader taking attributes by position still finds the rest";
+    EXPECT_EQ (document->getAttributeValue (1), "1");
+
+    // Everything else byte for byte as without it.
+    document->removeAttribute ("beatLock");
+    EXPECT_EQ (document->toString(), withoutIt);
+
+    // Presets and the current program belong to the sound, not to the project.
+    juce::XmlElement preset (patch::rootTag), currentProgram (patch::rootTag);
+    processor.writePatch (preset, true);
+    processor.writeCurrentProgramPatch (currentProgram);
+    EXPECT_FALSE (preset.hasAttribute ("beatLock"));
+    EXPECT_FALSE (currentProgram.hasAttribute ("beatLock"));
+}
+
+TEST (PatchDocument, BeatLockTravelsWithTheFullState)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String attribute;
+        bool locked;
+    };
+
+    const Case cases[] = { { "on", " beatLock=\"1\"", true },
+                           { "absent, as in every state from before the option", "", false },
+                           { "anything but 1", " beatLock=\"true\"", false } };
+
+    VantiroQM5217AudioProcessor source;
+    const auto text = fullStateText (source).replace ("<dravonPatch version=\"1.0\"", "<dravonPatch version=\"1.0\"@");
+
+    for (const auto& c : cases)
+    {
+        VantiroQM5217AudioProcessor processor;
+        processor.setBeatLocked (! c.locked);
+        const auto document = parseText (text.replace ("@", c.attribute));
+        ASSERT_NE (document, nullptr);
+        EXPECT_EQ (processor.loadPatch (*document, false), patch::stateApplied) << c.what;
+        EXPECT_EQ (processor.isBeatLocked(), c.locked) << c.what;
+
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        VantiroQM5217AudioProcessor restored;
+        restored.setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_EQ (restored.isBeatLocked(), c.locked) << c.what << ", through the host's state";
+    }
+
+    EXPECT_EQ (source.getNumParameters(), 9) << "not a host parameter";
+}

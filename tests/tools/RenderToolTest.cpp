@@ -333,6 +333,7 @@ TEST_F (RenderTool, MistakesExitWithTwoAndWriteNothing)
     ASSERT_TRUE (file ("other.dqmp").replaceWithText (other.toString()));
     ASSERT_TRUE (file ("garbage.csv").replaceWithText ("1.0,depth,0.5x\n"));
     ASSERT_TRUE (file ("nan.csv").replaceWithText ("nan,depth,0.5\n"));
+    ASSERT_TRUE (file ("stopped.csv").replaceWithText ("1.0,tempo,0\n"));
     ASSERT_TRUE (folder.createSymbolicLink (file ("folder-link"), true));
     const auto liar = lyingWav ("liar.wav");
     const auto cut = truncatedCopy ("cut.wav", 3); // one 24-bit sample short of its last frame
@@ -358,6 +359,11 @@ TEST_F (RenderTool, MistakesExitWithTwoAndWriteNothing)
         { "missing input", { file ("none.wav").getFullPathName(), out.getFullPathName() }, "cannot read", out },
         { "unknown format", { file ("notes.txt").getFullPathName(), out.getFullPathName() }, "unknown audio format", out },
         { "unknown parameter", { "--set", "speed=1", input.getFullPathName(), out.getFullPathName() }, "onBypass, tremoloType, rate", out },
+        { "start beat not a number", { "--start-beat", "one", input.getFullPathName(), out.getFullPathName() }, "expected a number of quarter notes", out },
+        { "automated tempo of zero",
+          { "--automation", file ("stopped.csv").getFullPathName(), input.getFullPathName(), out.getFullPathName() },
+          "a tempo is a positive number",
+          out },
         { "not a number", { "--set", "depth=deep", input.getFullPathName(), out.getFullPathName() }, "not a number", out },
         { "other product's preset", { "--preset", file ("other.dqmp").getFullPathName(), input.getFullPathName(), out.getFullPathName() }, "result 2", out },
         { "preset is a folder", { "--preset", folder.getFullPathName(), input.getFullPathName(), out.getFullPathName() }, "it is a folder", out },
@@ -526,4 +532,75 @@ TEST_F (RenderTool, AFailedWriteLeavesNothingBehind)
     EXPECT_TRUE (result.output.contains ("cannot write")) << result.output;
     EXPECT_EQ (out.loadFileAsString(), "keep me");
     EXPECT_EQ (namesInFolder().joinIntoString (" "), namesBefore.joinIntoString (" ")) << "no document and no temporary file";
+}
+
+TEST_F (RenderTool, BeatLockedRendersFollowTheSongPosition)
+{
+    // A "1/8T" square at full depth, locked at 120 BPM: one beat is 24000 samples.
+    const auto rateSync = juce::String::formatted ("%.9g", 12.0 / 18.0);
+    const juce::StringArray locked { "--set", "sync=1", "--set", "depth=1", "--set", "tremoloType=0.5", "--set", "rateSync=" + rateSync, "--beat-lock" };
+    const auto render = [&] (const juce::StringArray& extra, const juce::File& source, const juce::String& name)
+    {
+        auto arguments = locked;
+        arguments.addArray (extra);
+        arguments.addArray ({ source.getFullPathName(), file (name).getFullPathName() });
+        EXPECT_EQ (run (arguments).exitCode, 0) << name;
+        return read (file (name));
+    };
+
+    const auto whole = render ({}, input, "whole.wav");
+
+    // The same input from its second beat on, told where the song stands.
+    constexpr int beat = 24000;
+    auto rest = read (input);
+    for (int channel = 0; channel < rest.getNumChannels(); ++channel)
+        rest.copyFrom (channel, 0, rest, channel, beat, rest.getNumSamples() - beat);
+    rest.setSize (rest.getNumChannels(), rest.getNumSamples() - beat, true);
+    const auto restFile = file ("rest.wav");
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::OutputStream> stream (restFile.createOutputStream());
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), 48000.0, 2, 24, {}, 0));
+        stream.release();
+        writer->writeFromAudioSampleBuffer (rest, 0, rest.getNumSamples());
+    }
+
+    const auto later = render ({ "--start-beat", "1" }, restFile, "later.wav");
+    ASSERT_EQ (later.getNumSamples(), whole.getNumSamples() - beat);
+
+    // Once the high-passes have let go of their different starts (a quarter of a second).
+    float worst = 0.0f;
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 12000; i < later.getNumSamples(); ++i)
+            worst = std::max (worst, std::abs (later.getSample (channel, i) - whole.getSample (channel, i + beat)));
+    EXPECT_LT (worst, 1.0e-5f);
+
+    // Unlocked, the LFO would have started its cycle at the file's start instead.
+    auto unlockedArguments = locked;
+    unlockedArguments.removeString ("--beat-lock");
+    unlockedArguments.addArray ({ "--start-beat", "1", restFile.getFullPathName(), file ("free.wav").getFullPathName() });
+    ASSERT_EQ (run (unlockedArguments).exitCode, 0);
+    EXPECT_GT (maxDifference (read (file ("free.wav")), later, 12000), 0.1f);
+
+    // The host's block size changes nothing.
+    for (const auto* blockSize : { "1", "64", "4096" })
+        EXPECT_EQ (maxDifference (render ({ "--block", blockSize }, input, juce::String ("block") + blockSize + ".wav"), whole), 0.0f) << blockSize;
+}
+
+TEST_F (RenderTool, TheSongPositionFollowsTempoAutomation)
+{
+    // 120 BPM for half a second (one beat), then 60: the same song from then on as one played
+    // at 60 BPM from beat 0.5, once the filters have settled.
+    ASSERT_TRUE (file ("tempo.csv").replaceWithText ("0.5,tempo,60\n"));
+    const juce::StringArray locked { "--set", "sync=1", "--set", "depth=1", "--set", "tremoloType=0.5", "--beat-lock", "--block", "64" };
+
+    auto automated = locked;
+    automated.addArray ({ "--automation", file ("tempo.csv").getFullPathName(), input.getFullPathName(), file ("automated.wav").getFullPathName() });
+    ASSERT_EQ (run (automated).exitCode, 0);
+
+    auto fixed = locked;
+    fixed.addArray ({ "--tempo", "60", "--start-beat", "0.5", input.getFullPathName(), file ("fixed.wav").getFullPathName() });
+    ASSERT_EQ (run (fixed).exitCode, 0);
+
+    EXPECT_LT (maxDifference (read (file ("automated.wav")), read (file ("fixed.wav")), 48000), 1.0e-5f);
 }

@@ -239,6 +239,7 @@ juce::String applySettings (VantiroQM5217AudioProcessor& processor, const Render
 
             case Kind::program: processor.setCurrentProgram (setting.index); break;
             case Kind::channel: processor.selectChannel (setting.index); break;
+            case Kind::beatLock: processor.setBeatLocked (true); break;
         }
     }
 
@@ -318,18 +319,24 @@ private:
 };
 
 /** Host automation: each event lands at the first block boundary at or after its time. */
-OfflineRenderer::BlockCallback automationFor (VantiroQM5217AudioProcessor& processor, const Automation& automation, double sampleRate)
+OfflineRenderer::BlockCallback automationFor (VantiroQM5217AudioProcessor& processor, OfflineRenderer& renderer, const Automation& automation,
+                                              double sampleRate)
 {
     if (automation.empty())
         return {};
 
     auto next = std::make_shared<size_t> (0);
-    return [&processor, &automation, sampleRate, next] (juce::int64 position)
+    return [&processor, &renderer, &automation, sampleRate, next] (juce::int64 position)
     {
         while (*next < automation.size() && automation[*next].seconds * sampleRate <= (double) position)
         {
             const auto& event = automation[*next];
-            processor.getParameters()[event.index]->setValue (event.value);
+
+            if (event.index == RenderOptions::tempoChange)
+                renderer.setTempo (event.value);
+            else
+                processor.getParameters()[event.index]->setValue (event.value);
+
             ++*next;
         }
     };
@@ -352,12 +359,13 @@ std::optional<double> renderDemo (VantiroQM5217AudioProcessor& processor, const 
     settings.sampleRate = sampleRate;
     settings.blockSize = options.blockSize;
     settings.tempo = options.tempo;
+    settings.startBeat = options.startBeat;
     OfflineRenderer renderer (processor, settings);
 
     if (! renderer.prepare (audio.getNumChannels()))
         return failRender ("the plug-in refused a stereo layout");
 
-    renderer.process (audio, automationFor (processor, automation, sampleRate));
+    renderer.process (audio, automationFor (processor, renderer, automation, sampleRate));
 
     auto writer = createWavWriter (output, sampleRate, audio.getNumChannels(), options.floatOutput);
     if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
@@ -377,6 +385,7 @@ std::optional<double> renderFile (VantiroQM5217AudioProcessor& processor, const 
     settings.sampleRate = reader.sampleRate;
     settings.blockSize = options.blockSize;
     settings.tempo = options.tempo;
+    settings.startBeat = options.startBeat;
     settings.monoInStereoOut = monoToStereo;
     OfflineRenderer renderer (processor, settings);
 
@@ -387,7 +396,7 @@ std::optional<double> renderFile (VantiroQM5217AudioProcessor& processor, const 
     if (writer == nullptr)
         return failRender ("cannot write " + options.output.getFullPathName());
 
-    const auto automation = automationFor (processor, inputs.automation, reader.sampleRate);
+    const auto automation = automationFor (processor, renderer, inputs.automation, reader.sampleRate);
     const Progress progress (! options.quiet && reader.lengthInSamples > (juce::int64) reader.sampleRate, reader.lengthInSamples);
     juce::AudioBuffer<float> chunk (outputChannels, chunkFrames);
 

@@ -55,6 +55,18 @@ bool parseAutomation (const juce::String& text, const juce::String& fileName, st
             return false;
         }
 
+        if (fields[1].trim() == "tempo")
+        {
+            if (*value <= 0.0)
+            {
+                error = fileName + " line " + juce::String (lineNumber) + ": a tempo is a positive number of BPM";
+                return false;
+            }
+
+            events.push_back ({ *seconds, RenderOptions::tempoChange, (float) *value });
+            continue;
+        }
+
         const auto index = parameterIndex (fields[1], error);
         if (index < 0)
             return false;
@@ -79,10 +91,14 @@ juce::String renderUsage()
            "  --state FILE         a full-state patch document\n"
            "  --program N          the program (0-11) to hear from a state\n"
            "  --channel A|B        the channel to hear\n"
+           "  --beat-lock          lock a synced LFO to the song position (also kept in a state)\n"
            "Rendering:\n"
            "  --tempo BPM          host tempo for synced rates (default 120)\n"
+           "  --start-beat B       song position of the input's first sample, in quarter notes\n"
+           "                       (default 0; the transport plays from there at the tempo)\n"
            "  --block N            host block size (default 512)\n"
-           "  --automation FILE    lines 'seconds,ID,value', applied at the next block boundary\n"
+           "  --automation FILE    lines 'seconds,ID,value', applied at the next block boundary;\n"
+           "                       the ID 'tempo' changes the tempo (value in BPM)\n"
            "  --stereo             render mono input through the mono-in/stereo-out layout\n"
            "  --float              write 32-bit float\n"
            "  --write-preset FILE  also write the preset document of the settings used\n"
@@ -136,6 +152,8 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
             options.quiet = true;
         else if (argument == "--list")
             options.list = true;
+        else if (argument == "--beat-lock")
+            options.settings.push_back ({ Kind::beatLock, 0, 0.0f, {} });
         else if (argument == "--set")
         {
             const auto value = next();
@@ -212,6 +230,22 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
             }
 
             options.tempo = *tempo;
+        }
+        else if (argument == "--start-beat")
+        {
+            const auto value = next();
+            if (! value)
+                return std::nullopt;
+
+            const auto beat = numbers::parseDecimal (*value);
+
+            if (! beat)
+            {
+                error = argument + " " + *value + ": expected a number of quarter notes";
+                return std::nullopt;
+            }
+
+            options.startBeat = *beat;
         }
         else if (argument == "--block")
         {

@@ -17,7 +17,8 @@ struct RenderOptions
             preset,
             state,
             program,
-            channel
+            channel,
+            beatLock
         };
 
         Kind kind;
@@ -29,9 +30,12 @@ struct RenderOptions
     struct AutomationEvent
     {
         double seconds;
-        int index;
+        int index; // a parameter, or tempoChange
         float value;
     };
+
+    /** The automation "ID" of a tempo change, whose value is in BPM. */
+    static constexpr int tempoChange = -1;
 
     juce::File input, output;
     bool demo = false;
@@ -42,6 +46,7 @@ struct RenderOptions
     bool list = false;
     bool help = false;
     double tempo = 120.0;
+    double startBeat = 0.0; // the song position of the input's first sample, in quarter notes
     int blockSize = 512;
     std::vector<Setting> settings;
     std::vector<juce::File> automationFiles; // read by the job, like every other input file

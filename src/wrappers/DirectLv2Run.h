@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class VantiroQM5217AudioProcessor;
+
+/** The LV2 run call for the blocks that need nothing but their audio processed.
+
+    On every block the toolkit's LV2 instance copies both channels into a buffer of its own,
+    walks the host's events, takes the processor's callback lock, copies the result back and
+    writes its messages to the host. A block that brings no events, while the plug-in has told
+    its listeners nothing since the toolkit's last run and the host's switches stand as they did
+    then, needs none of that: it is processed here, in the host's buffers, with the same
+    result. Every other block is the toolkit's, which stays the only reader of the host's events
+    and the only writer of messages to the host.
+
+    The ports are numbered as the toolkit numbers them: the audio inputs, the audio outputs,
+    then the event input, the event output, latency, free-wheeling and enabled.
+*/
+class DirectLv2Run : private juce::AudioProcessorListener
+{
+public:
+    DirectLv2Run (VantiroQM5217AudioProcessor& processorToRun, std::uint32_t sequenceType);
+    ~DirectLv2Run() override;
+
+    DirectLv2Run (const DirectLv2Run&) = delete;
+    DirectLv2Run& operator= (const DirectLv2Run&) = delete;
+
+    /** Notes where a port's data lives (the toolkit must be told as well). */
+    void connect (std::uint32_t port, void* data) noexcept;
+
+    /** Runs the block when it needs nothing else; false when the toolkit must run it, which the
+        caller then does at once. */
+    bool tryRun (std::uint32_t numSamples) noexcept;
+
+private:
+    static constexpr std::uint32_t numChannels = 2;
+
+    enum Port : std::uint32_t
+    {
+        eventInput = 2 * numChannels,
+        eventOutput,
+        latency,
+        freeWheeling,
+        enabled,
+        numPorts
+    };
+
+    bool canRunHere (bool freeWheelingNow, std::uint32_t notificationsNow) const noexcept;
+    bool hasInputEvents() const noexcept;
+    bool audioPortsAreUsable() const noexcept;
+    void runHere (std::uint32_t numSamples) noexcept;
+    void writeNoEvents() noexcept;
+
+    float* audioPort (std::uint32_t index) const noexcept { return static_cast<float*> (ports[index]); }
+    float controlValue (Port port, float ifUnconnected) const noexcept;
+
+    void noteNotification() noexcept { notifications.fetch_add (1, std::memory_order_acq_rel); }
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { noteNotification(); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override { noteNotification(); }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { noteNotification(); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { noteNotification(); }
+
+    VantiroQM5217AudioProcessor& processor;
+    const std::uint32_t sequence; // the host's URID of an atom sequence
+    const bool isStereo;
+    std::array<void*, numPorts> ports {};
+
+    // What the processor has told its listeners (the toolkit among them), counted on any thread.
+    std::atomic<std::uint32_t> notifications { 0 };
+
+    // The state of things when the toolkit last ran a block.
+    bool toolkitHasRun = false;
+    bool freeWheelingThen = false;
+    std::uint32_t notificationsThen = 0;
+};
