@@ -54,7 +54,9 @@ if [ -f "$debian/lintian-overrides" ]; then
 fi
 
 # What the binaries need: their symbol tables and notes go, as Debian's own builds strip them.
-mapfile -t elf_files < <(find "$stage" -type f -exec sh -c 'head -c 4 "$1" | grep -q "ELF"' _ {} \; -print | sort)
+is_elf() { [ "$(head -c 4 "$1" | od -An -c | tr -d ' ')" = '177ELF' ]; }
+export -f is_elf
+mapfile -t elf_files < <(find "$stage" -type f -exec bash -c 'is_elf "$1"' _ {} \; -print | sort)
 [ ${#elf_files[@]} -eq 5 ] || fail "expected 5 binaries in the package (VST3, LV2, VST2, Standalone, render tool), found ${#elf_files[@]}"
 for binary in "${elf_files[@]}"; do
     strip --strip-unneeded --remove-section=.comment --remove-section=.note "$binary"
@@ -81,7 +83,8 @@ shlibs="${shlibs#shlibs:Depends=}"
 # The sources of other packages compiled into the binaries, at the versions used.
 built_using="$(dpkg-query -W -f='${source:Package} (= ${source:Version})' juce-modules-source), $(dpkg-query -W -f='${source:Package} (= ${source:Version})' fst-dev)"
 
-installed_size="$(du -s -k --apparent-size "$stage" | cut -f1)"
+# As dpkg-gencontrol counts it: each file in whole KiB, each folder one.
+installed_size="$(find "$stage" \( -type f -printf '%s\n' \) -o \( -type d -printf '1024\n' \) | awk '{ total += int(($1 + 1023) / 1024) } END { print total }')"
 
 mkdir -p "$stage/DEBIAN"
 sed -e "s/@VERSION@/$version/" -e "s/@ARCHITECTURE@/$architecture/" -e "s/@INSTALLED_SIZE@/$installed_size/" \
