@@ -187,6 +187,21 @@ void ProcessingPath::processPiece (float* left, float* right, int numSamples) no
 
     if (! fullyOn)
         mixBypass (left, right, numSamples);
+
+    publishLfo();
+}
+
+void ProcessingPath::publishLfo() noexcept
+{
+    const auto publish = [this] (const auto& module) { lfoMonitor.publish (module.getLfo().getPhase(), module.getLfo().getFrequency()); };
+
+    switch (activeType)
+    {
+        case 0: publish (sineWave); break;
+        case 1: publish (squareWave); break;
+        case 2: publish (triangleWave); break;
+        default: break;
+    }
 }
 
 void ProcessingPath::followTypeChanges (int numSamples) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LfoMonitor.h"
 #include "ProgramBank.h"
 #include "dsp/OndrelSineWave.h"
 #include "dsp/OndrelSquareWave.h"
@@ -56,6 +57,9 @@ public:
     bool isCrossfading() const noexcept { return crossfading; }
     float getBypassGain() const noexcept { return bypassGain; }
 
+    /** The playing module's LFO after the last block processed, for any thread to read. */
+    const LfoMonitor& getLfoMonitor() const noexcept { return lfoMonitor; }
+
 private:
     void resetModules (std::optional<float> tempo);
     void processPiece (float* left, float* right, int numSamples) noexcept;
@@ -68,6 +72,7 @@ private:
     void runModule (int type, float* left, float* right, int numSamples) noexcept;
     void mixCrossfade (float* left, float* right, int numSamples) noexcept;
     void mixBypass (float* left, float* right, int numSamples) noexcept;
+    void publishLfo() noexcept;
 
     ModuleModel* moduleOf (int type) noexcept;
     template <typename Function>
@@ -111,4 +116,6 @@ private:
 
     std::vector<float> dryLeft, dryRight, fadeLeft, fadeRight;
     int bufferLength = 0;
+
+    LfoMonitor lfoMonitor;
 };

@@ -6,9 +6,9 @@ Dravon2StateKickButton::Dravon2StateKickButton (const juce::String& componentNam
     setClickingTogglesState (false);
 }
 
-void Dravon2StateKickButton::setImage (const juce::Image& strip)
+void Dravon2StateKickButton::setImage (const juce::Image& strip, int pixelsPerUnit)
 {
-    filmStrip = FilmStrip (strip, 2);
+    filmStrip = FilmStrip (strip, 2, pixelsPerUnit);
     repaint();
 }
 

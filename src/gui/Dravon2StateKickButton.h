@@ -12,7 +12,8 @@ class Dravon2StateKickButton : public juce::Button
 public:
     explicit Dravon2StateKickButton (const juce::String& componentName);
 
-    void setImage (const juce::Image& strip);
+    /** pixelsPerUnit: 2 for a strip of the double-resolution set; the button keeps its size. */
+    void setImage (const juce::Image& strip, int pixelsPerUnit = 1);
 
     [[nodiscard]] int getFrameWidth() const noexcept { return filmStrip.getFrameWidth(); }
     [[nodiscard]] int getFrameHeight() const noexcept { return filmStrip.getFrameHeight(); }

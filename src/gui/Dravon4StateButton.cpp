@@ -6,9 +6,9 @@ Dravon4StateButton::Dravon4StateButton (const juce::String& componentName)
     setClickingTogglesState (true);
 }
 
-void Dravon4StateButton::setImage (const juce::Image& strip)
+void Dravon4StateButton::setImage (const juce::Image& strip, int pixelsPerUnit)
 {
-    filmStrip = FilmStrip (strip, 4);
+    filmStrip = FilmStrip (strip, 4, pixelsPerUnit);
     repaint();
 }
 
@@ -24,12 +24,12 @@ void Dravon4StateButton::paintButton (juce::Graphics& g, bool isMouseOver, bool 
     drawFrame (g, frame);
 }
 
-void Dravon4StateButton::drawFrame (juce::Graphics& g, int frame) const
+void Dravon4StateButton::drawFrame (juce::Graphics& g, int frame, float opacity) const
 {
     if (filmStrip.isEmpty())
         return;
 
     // isEnabled() includes the parents, so a button on a disabled panel dims as well.
-    g.setOpacity (isEnabled() ? 1.0f : disabledOpacity);
+    g.setOpacity ((isEnabled() ? 1.0f : disabledOpacity) * opacity);
     filmStrip.drawFrame (g, frame, getLocalBounds());
 }

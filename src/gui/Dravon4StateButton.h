@@ -13,7 +13,8 @@ class Dravon4StateButton : public juce::Button
 public:
     explicit Dravon4StateButton (const juce::String& componentName);
 
-    void setImage (const juce::Image& strip);
+    /** pixelsPerUnit: 2 for a strip of the double-resolution set; the button keeps its size. */
+    void setImage (const juce::Image& strip, int pixelsPerUnit = 1);
 
     /** Height of one frame: a quarter of the strip, 0 without an image. */
     [[nodiscard]] int getFrameHeight() const noexcept { return filmStrip.getFrameHeight(); }
@@ -24,8 +25,10 @@ public:
 protected:
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
 
-    /** Draws one frame into the whole component, at the opacity that shows enablement. */
-    void drawFrame (juce::Graphics& g, int frame) const;
+    /** Draws one frame into the whole component, at the opacity that shows enablement (times
+        the given one).
+    */
+    void drawFrame (juce::Graphics& g, int frame, float opacity = 1.0f) const;
 
     /** Opacity of a disabled four-state button. */
     static constexpr float disabledOpacity = 0.4f;

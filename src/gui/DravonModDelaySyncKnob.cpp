@@ -8,6 +8,9 @@ DravonModDelaySyncKnob::DravonModDelaySyncKnob (const juce::String& componentNam
     : DravonKnob (componentName)
 {
     setRange (0.0, 1.0, detentInterval);
+
+    // Three detents make one note value (1/4, 1/4T, 1/8D, 1/8): a page moves to the next one.
+    setKeyboardSteps ({ detentInterval, detentInterval, 3.0 * detentInterval });
 }
 
 juce::String DravonModDelaySyncKnob::getTextFromValue (double value)

@@ -21,6 +21,12 @@ DravonSplashScreen::DravonSplashScreen (const juce::String& componentName)
 
 DravonSplashScreen::~DravonSplashScreen() = default;
 
+void DravonSplashScreen::setArtworkResolution (int resolution)
+{
+    image = vantiro::gui::embeddedImage ("about_325x455.png", resolution);
+    repaint();
+}
+
 juce::String DravonSplashScreen::versionText() { return juce::String (JucePlugin_VersionString) + " (64bit)"; }
 
 void DravonSplashScreen::paint (juce::Graphics& g) { g.drawImage (image, getLocalBounds().toFloat()); }

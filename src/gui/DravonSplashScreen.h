@@ -15,6 +15,9 @@ public:
     virtual void showScreen();
     virtual void hideScreen();
 
+    /** Draws the picture from the artwork set of this resolution (1 or 2); the size stays. */
+    void setArtworkResolution (int resolution);
+
     /** "1.0.1 (64bit)": the text the version row shows. */
     static juce::String versionText();
 

@@ -1,5 +1,7 @@
 #include "DravonVerticalSwitch2.h"
 
+#include "gui/KeyboardSteps.h"
+
 #include <cmath>
 
 DravonVerticalSwitch2::DravonVerticalSwitch2 (const juce::String& componentName)
@@ -7,16 +9,23 @@ DravonVerticalSwitch2::DravonVerticalSwitch2 (const juce::String& componentName)
 {
     setSliderStyle (juce::Slider::LinearVertical);
     setRange (0.0, 1.0, 0.0);
+    setWantsKeyboardFocus (true);
 }
 
-void DravonVerticalSwitch2::setImage (const juce::Image& strip)
+void DravonVerticalSwitch2::setImage (const juce::Image& strip, int pixelsPerUnit)
 {
-    filmStrip = FilmStrip (strip, 3);
+    filmStrip = FilmStrip (strip, 3, pixelsPerUnit);
 
     if (! filmStrip.isEmpty())
         setRange (0.0, 1.0, 0.5);
 
     repaint();
+}
+
+void DravonVerticalSwitch2::setPositionRows (double topRow, double bottomRow) noexcept
+{
+    topPositionRow = topRow;
+    bottomPositionRow = bottomRow;
 }
 
 void DravonVerticalSwitch2::paint (juce::Graphics& g)
@@ -26,27 +35,64 @@ void DravonVerticalSwitch2::paint (juce::Graphics& g)
     filmStrip.drawFrame (g, frame, { 0, 0, filmStrip.getFrameWidth(), filmStrip.getFrameHeight() });
 }
 
-double DravonVerticalSwitch2::travelRatio() const noexcept
+juce::Range<double> DravonVerticalSwitch2::track()
 {
-    const auto ratio = static_cast<double> (getHeight()) / travelPixels;
+    const auto bounds = getLookAndFeel().getSliderLayout (*this).sliderBounds;
+    return { static_cast<double> (bounds.getY()), static_cast<double> (bounds.getBottom()) };
+}
 
-    // Before the switch has a size (or with a nonsensical travel) fall back to the plain track,
-    // so the toolkit never sees an infinite or NaN position.
-    return std::isfinite (ratio) && ratio > 0.0 ? ratio : 1.0;
+juce::Range<double> DravonVerticalSwitch2::positionRows()
+{
+    // Rows that make no range (not set, or nonsense) fall back to the plain track, so the
+    // toolkit never sees an infinite or NaN position.
+    if (std::isfinite (topPositionRow) && std::isfinite (bottomPositionRow) && bottomPositionRow > topPositionRow)
+        return { topPositionRow, bottomPositionRow };
+
+    return track();
 }
 
 double DravonVerticalSwitch2::proportionOfLengthToValue (double proportion)
 {
-    // The toolkit's proportion is 1 at the top; the lever's value is 0 at the top.
-    return juce::Slider::proportionOfLengthToValue (travelRatio() * (1.0 - proportion));
+    // The toolkit's proportion is 1 at the top of its track; the lever's value is 0 at its top row.
+    const auto trackRows = track();
+    const auto rows = positionRows();
+    const auto row = trackRows.getStart() + (1.0 - proportion) * trackRows.getLength();
+    const auto q = juce::jlimit (0.0, 1.0, (row - rows.getStart()) / rows.getLength());
+    return juce::Slider::proportionOfLengthToValue (std::isfinite (q) ? q : 0.0);
 }
 
 double DravonVerticalSwitch2::valueToProportionOfLength (double value)
 {
-    auto q = (value - getMinimum()) / (getMaximum() - getMinimum());
+    const auto trackRows = track();
+    const auto rows = positionRows();
+    const auto row = rows.getStart() + juce::Slider::valueToProportionOfLength (value) * rows.getLength();
+    const auto proportion = 1.0 - (row - trackRows.getStart()) / trackRows.getLength();
+    return std::isfinite (proportion) ? proportion : 0.0;
+}
 
-    if (getSkewFactor() != 1.0)
-        q = std::pow (q, getSkewFactor());
+void DravonVerticalSwitch2::mouseDown (const juce::MouseEvent& e)
+{
+    // With Shift the lever moves from where it stands, by the distance dragged, instead of
+    // jumping to the position under the pointer.
+    setSliderSnapsToMousePosition (! e.mods.isShiftDown());
+    juce::Slider::mouseDown (e);
+}
 
-    return 1.0 - q / travelRatio();
+void DravonVerticalSwitch2::mouseUp (const juce::MouseEvent& e)
+{
+    juce::Slider::mouseUp (e);
+    setSliderSnapsToMousePosition (true);
+}
+
+bool DravonVerticalSwitch2::keyPressed (const juce::KeyPress& key)
+{
+    // One position per arrow, the end position per page.
+    const auto position = getInterval() > 0.0 ? getInterval() : 0.5;
+    const auto change = KeyboardSteps::changeFor (key, { position, position, getMaximum() - getMinimum() }, true);
+
+    if (! change.has_value())
+        return false;
+
+    setValue (getValue() + *change, juce::sendNotificationSync);
+    return true;
 }

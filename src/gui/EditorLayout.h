@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+
 /** Where everything sits on the pedal: the editor's size and the bounds of each control.
 
     The artwork is drawn around these rectangles (recesses, knob bodies, captions under their
@@ -20,6 +22,7 @@ struct Box
 
     [[nodiscard]] constexpr int right() const noexcept { return x + width; }
     [[nodiscard]] constexpr int bottom() const noexcept { return y + height; }
+    [[nodiscard]] constexpr int centreY() const noexcept { return y + height / 2; }
 
     [[nodiscard]] juce::Rectangle<int> toRectangle() const noexcept { return { x, y, width, height }; }
     [[nodiscard]] juce::Rectangle<float> toFloat() const noexcept { return toRectangle().toFloat(); }
@@ -48,13 +51,22 @@ inline constexpr Box shapeKnob { 68, 225, 73, 72 };
 inline constexpr Box depthKnob { 180, 225, 73, 72 };
 inline constexpr Box typeLever { 106, 137, 48, 80 };
 
-/** Pointer travel, from the top of the lever, that spans its three positions. */
-inline constexpr double leverTravel = 45.0;
-
 // The printed type captions right of the lever, each its own click area.
 inline constexpr Box type1Caption { 160, 135, 25, 10 };
 inline constexpr Box type2Caption { 160, 154, 46, 10 };
 inline constexpr Box type3Caption { 160, 172, 55, 10 };
+
+/** The rows within the lever that its up, middle and down positions point at: the middles of
+    the three captions, so each position sits beside the wave it selects. The middle one is
+    the lever's pivot.
+*/
+inline constexpr std::array<int, 3> leverPositionRows { type1Caption.centreY() - typeLever.y, type2Caption.centreY() - typeLever.y,
+                                                        type3Caption.centreY() - typeLever.y };
+
+/** The visible copy key: its click area reaches higher, but the key itself lines up with the
+    channel switch beside it and keeps clear of the top strip.
+*/
+inline constexpr Box abCopyKey { abCopy.x, abButton.y, abCopy.width, abCopy.bottom() - abButton.y };
 
 inline constexpr Box bypass { 222, 354, 90, 99 };
 inline constexpr Box logo { 15, 383, 109, 58 };
@@ -77,5 +89,8 @@ static_assert (isInsideEditor (fileButton) && isInsideEditor (presetMenu) && isI
                    isInsideEditor (typeLever) && isInsideEditor (type1Caption) && isInsideEditor (type2Caption) && isInsideEditor (type3Caption) &&
                    isInsideEditor (bypass) && isInsideEditor (logo),
                "every control lies on the pedal");
-static_assert (leverTravel > 0.0 && leverTravel <= typeLever.height, "the lever's travel lies within its bounds");
+static_assert (leverPositionRows[0] >= 0 && leverPositionRows[0] < leverPositionRows[1] && leverPositionRows[1] < leverPositionRows[2] &&
+                   leverPositionRows[2] < typeLever.height,
+               "the lever's positions lie within it, top to bottom");
+static_assert (abCopyKey.y >= abCopy.y && abCopyKey.bottom() == abCopy.bottom(), "the copy key lies within its click area");
 } // namespace EditorLayout

@@ -2,8 +2,16 @@
 
 #include "BinaryData.h"
 
+#include <cmath>
+#include <string>
+
 namespace vantiro::gui
 {
+int resolutionForScale (float screenPixelsPerEditorPixel) noexcept
+{
+    return std::isfinite (screenPixelsPerEditorPixel) && screenPixelsPerEditorPixel > 1.0f ? doubleResolution : standardResolution;
+}
+
 juce::Image embeddedImage (std::string_view fileName)
 {
     for (int i = 0; i < VantiroImages::namedResourceListSize; ++i)
@@ -17,5 +25,21 @@ juce::Image embeddedImage (std::string_view fileName)
     }
 
     return {};
+}
+
+juce::Image embeddedImage (std::string_view fileName, int resolution)
+{
+    constexpr std::string_view extension = ".png";
+
+    if (resolution == doubleResolution && fileName.size() > extension.size() && fileName.substr (fileName.size() - extension.size()) == extension)
+    {
+        std::string doubled (fileName.substr (0, fileName.size() - extension.size()));
+        doubled += "@2x.png";
+
+        if (auto image = embeddedImage (doubled); image.isValid())
+            return image;
+    }
+
+    return embeddedImage (fileName);
 }
 } // namespace vantiro::gui

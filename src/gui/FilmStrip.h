@@ -15,16 +15,22 @@ class FilmStrip
 public:
     FilmStrip() = default;
 
-    FilmStrip (const juce::Image& strip, int frameCount)
+    /** pixelsPerUnit: image pixels per editor pixel (2 for the double-resolution artwork); the
+        frame sizes below are in editor pixels either way.
+    */
+    FilmStrip (const juce::Image& strip, int frameCount, int pixelsPerUnit = 1)
         : image (strip),
-          frames (strip.isValid() && frameCount > 0 && strip.getHeight() >= frameCount ? frameCount : 0)
+          frames (strip.isValid() && frameCount > 0 && strip.getHeight() >= frameCount ? frameCount : 0),
+          scale (pixelsPerUnit > 0 ? pixelsPerUnit : 1)
     {
     }
 
     [[nodiscard]] bool isEmpty() const noexcept { return frames == 0; }
     [[nodiscard]] int getNumFrames() const noexcept { return frames; }
-    [[nodiscard]] int getFrameWidth() const noexcept { return isEmpty() ? 0 : image.getWidth(); }
-    [[nodiscard]] int getFrameHeight() const noexcept { return isEmpty() ? 0 : image.getHeight() / frames; }
+    [[nodiscard]] int getFrameWidth() const noexcept { return isEmpty() ? 0 : image.getWidth() / scale; }
+    [[nodiscard]] int getFrameHeight() const noexcept { return isEmpty() ? 0 : image.getHeight() / frames / scale; }
+    [[nodiscard]] int getPixelsPerUnit() const noexcept { return scale; }
+    [[nodiscard]] const juce::Image& getImage() const noexcept { return image; }
 
     /** The frame that shows a value of a range. Rounding up means any value above the minimum
         already leaves the rest position, and the last frame is reached only at the very top.
@@ -39,18 +45,21 @@ public:
         return std::isfinite (frame) ? static_cast<int> (juce::jlimit (0.0, static_cast<double> (frames - 1), frame)) : 0;
     }
 
-    /** Draws one frame (kept within the strip) scaled into the bounds. */
+    /** Draws one frame (kept within the strip) scaled into the bounds, given in editor pixels:
+        on an enlarged screen a double-resolution strip lands pixel for pixel.
+    */
     void drawFrame (juce::Graphics& g, int frame, juce::Rectangle<int> bounds) const
     {
         if (isEmpty())
             return;
 
-        const auto height = getFrameHeight();
+        const auto pixelHeight = image.getHeight() / frames;
         const auto index = juce::jlimit (0, frames - 1, frame);
-        g.drawImage (image, bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), 0, index * height, image.getWidth(), height);
+        g.drawImage (image, bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), 0, index * pixelHeight, image.getWidth(), pixelHeight);
     }
 
 private:
     juce::Image image;
     int frames = 0;
+    int scale = 1;
 };

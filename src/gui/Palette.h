@@ -49,6 +49,10 @@ inline const Colour ledOff { 0xff4a0c0c };
 inline const Colour ledOn { 0xffff3a22 };
 inline const Colour ledGlow { 0xffff5a2a };
 
+// The ring round the control the keyboard is on, and the flash of a channel copied onto.
+inline const Colour focusRing { 0xffffc857 };
+inline const Colour copyFlash { 0xffffd27a };
+
 // Panels, dialog buttons and the about picture.
 inline const Colour panelLight { 0xff2c2a2e };
 inline const Colour panelDark { 0xff161517 };

@@ -7,7 +7,12 @@
 #include "engine/PresetLibrary.h"
 #include "engine/PresetLocations.h"
 #include "engine/PresetManager.h"
+#include "engine/UserSettings.h"
+#include "gui/ControlTooltips.h"
 #include "gui/EmbeddedImages.h"
+#include "gui/Palette.h"
+
+#include <cmath>
 
 namespace params = vantiro::parameters;
 namespace layout = EditorLayout;
@@ -17,7 +22,7 @@ template <typename ComponentType>
 ComponentType& VantiroQM5217AudioProcessorEditor::addControl (std::unique_ptr<ComponentType>& member, const juce::String& name, EditorLayout::Box bounds)
 {
     member = std::make_unique<ComponentType> (name);
-    addAndMakeVisible (*member);
+    face_->addAndMakeVisible (*member);
     member->setBounds (bounds.toRectangle());
     return *member;
 }
@@ -28,13 +33,15 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
       presets (owner.getPresetManager())
 {
     setLookAndFeel (&editorLookAndFeel);
-    backgroundImage = embeddedImage ("pedal_background_325x454.png");
+    setOpaque (true);
+    face_ = std::make_unique<PedalFace>();
+    addAndMakeVisible (*face_);
     setSize (editorWidth, editorHeight);
 
-    // Children are added in stacking order, bottom first.
-    addControl (fileButton_, "fileButton_", layout::fileButton).setImage (embeddedImage ("plate_file_58x26_2frames.png"));
-    addControl (presetDecButton_, "presetDecButton_", layout::presetDec).setImage (embeddedImage ("plate_arrow_left_29x26_2frames.png"));
-    addControl (presetIncButton_, "presetIncButton_", layout::presetInc).setImage (embeddedImage ("plate_arrow_right_29x26_2frames.png"));
+    // Children are added in stacking order, bottom first; their pictures come with loadArtwork.
+    addControl (fileButton_, "fileButton_", layout::fileButton);
+    addControl (presetDecButton_, "presetDecButton_", layout::presetDec);
+    addControl (presetIncButton_, "presetIncButton_", layout::presetInc);
 
     auto& menu = addControl (presetMenu_, "presetMenu_", layout::presetMenu);
     menu.setRootFolder (presets.getFolder().getFullPathName());
@@ -43,28 +50,27 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     menu.setColour (juce::Label::textColourId, juce::Colours::black);
     menu.addListener (this);
 
-    addControl (abButton_, "abButton_", layout::abButton).setImage (embeddedImage ("switch_ab_62x23_2frames.png"));
+    // The channel switch is a slide switch: its A half selects A, its B half B.
+    addControl (abButton_, "abButton_", layout::abButton).setHalvesSelect (true);
     addControl (abCopyButton_, "abCopyButton_", layout::abCopy);
-    addControl (bypassButton_, "bypassButton_", layout::bypass).setImage (embeddedImage ("footswitch_90x99_4frames.png"));
-    addControl (stereoSpreadButton_, "stereoSpreadButton_", layout::stereoButton).setImage (embeddedImage ("plate_stereo_54x22_2frames.png"));
-    addControl (syncButton_, "syncButton_", layout::syncButton).setImage (embeddedImage ("plate_sync_54x22_2frames.png"));
+    addControl (bypassButton_, "bypassButton_", layout::bypass);
+    addControl (stereoSpreadButton_, "stereoSpreadButton_", layout::stereoButton);
+    addControl (syncButton_, "syncButton_", layout::syncButton);
 
     auto& lever = addControl (typeKnob_, "typeKnob_", layout::typeLever);
-    lever.setImage (embeddedImage ("lever_48x80_3frames.png"));
     lever.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    lever.travelPixels = layout::leverTravel;
+    lever.setPositionRows (layout::leverPositionRows.front(), layout::leverPositionRows.back());
 
     addControl (type1ShortcutButton_, "type1ShortcutButton_", layout::type1Caption);
     addControl (type2ShortcutButton_, "type2ShortcutButton_", layout::type2Caption);
     addControl (type3ShortcutButton_, "type3ShortcutButton_", layout::type3Caption);
 
     // The free and the synced rate knob share one place; the sync switch shows one of them.
-    const auto knobStrip = embeddedImage ("knob_73x72_101frames.png");
-    addControl (rateKnob_, "rateKnob_", layout::rateKnob).setImage (knobStrip, 101);
-    addControl (rateSyncKnob_, "rateSyncKnob_", layout::rateKnob).setImage (embeddedImage ("knob_sync_73x72_19frames.png"), 19);
-    addControl (shapeKnob_, "shapeKnob_", layout::shapeKnob).setImage (knobStrip, 101);
-    addControl (depthKnob_, "depthKnob_", layout::depthKnob).setImage (knobStrip, 101);
-    addControl (levelKnob_, "levelKnob_", layout::levelKnob).setImage (knobStrip, 101);
+    addControl (rateKnob_, "rateKnob_", layout::rateKnob);
+    addControl (rateSyncKnob_, "rateSyncKnob_", layout::rateKnob);
+    addControl (shapeKnob_, "shapeKnob_", layout::shapeKnob);
+    addControl (depthKnob_, "depthKnob_", layout::depthKnob);
+    addControl (levelKnob_, "levelKnob_", layout::levelKnob);
 
     addControl (aboutShowButton_, "aboutShowButton_", layout::logo);
 
@@ -76,7 +82,7 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
 
     // The about screen and the panels cover the whole editor and stay hidden until needed.
     aboutContainer_ = std::make_unique<DravonSplashScreen> ("aboutContainer_");
-    addChildComponent (*aboutContainer_);
+    face_->addChildComponent (*aboutContainer_);
     aboutContainer_->setTopLeftPosition (0, 0);
 
     savePresetBrowser_ = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", presets.getFolder(), vantiro::presets::wildcard, &presets);
@@ -85,7 +91,7 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
 
     for (auto* panel : std::initializer_list<juce::Component*> { savePresetBrowser_.get(), overwritePresetComponent_.get(), alert_.get() })
     {
-        addChildComponent (*panel);
+        face_->addChildComponent (*panel);
         panel->setBounds (0, 0, editorWidth, editorHeight);
     }
 
@@ -100,6 +106,10 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
             safeAlert->showProblem (problem);
     };
     vantiro::presets::FactoryPresetCopy::forThisUser().runOnce (presets.onProblem);
+
+    arrangeKeyboardOrder();
+    applyZoom (vantiro::settings::load (vantiro::settings::defaultFile()).zoomPercent);
+    followScreenScale();
 
     // Changes made while no editor was open are all shown now.
     processor.getProgramBank().takeChanges();
@@ -152,7 +162,7 @@ void VantiroQM5217AudioProcessorEditor::listenTo (const ParameterBinding& bindin
         binding.slider->setDoubleClickReturnValue (true, binding.value);
 
         if (binding.showsValue)
-            binding.slider->setPopupDisplayEnabled (true, true, this);
+            binding.slider->setPopupDisplayEnabled (true, true, face_.get());
     }
 
     binding.slider->addListener (this);
@@ -169,20 +179,157 @@ const ParameterBinding* VantiroQM5217AudioProcessorEditor::bindingOf (const juce
 
 void VantiroQM5217AudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.drawImage (backgroundImage, 0, 0, editorWidth, editorHeight, 0, 0, editorWidth, editorHeight);
+    // The face covers the editor; at a zoom that gives no whole pixel size, a sliver may remain.
+    g.fillAll (Palette::desk);
 }
 
 juce::Component* VantiroQM5217AudioProcessorEditor::findControl (const juce::String& name) const
 {
-    for (auto* child : getChildren())
+    for (auto* child : face_->getChildren())
         if (child->getName() == name)
             return child;
 
     return nullptr;
 }
 
-void VantiroQM5217AudioProcessorEditor::showOptionsMenu()
+//==============================================================================
+void VantiroQM5217AudioProcessorEditor::setZoom (int percent)
 {
+    if (! vantiro::settings::isZoomChoice (percent) || percent == zoomPercent)
+        return;
+
+    applyZoom (percent);
+
+    const auto file = vantiro::settings::defaultFile();
+    auto settings = vantiro::settings::load (file);
+    settings.zoomPercent = percent;
+
+    // Not remembering a zoom is no reason to trouble anyone: the pedal is enlarged all the same.
+    vantiro::settings::save (file, settings);
+}
+
+void VantiroQM5217AudioProcessorEditor::applyZoom (int percent)
+{
+    zoomPercent = vantiro::settings::isZoomChoice (percent) ? percent : vantiro::settings::defaultZoom;
+
+    const auto scale = static_cast<float> (zoomPercent) / 100.0f;
+    face_->setTransform (juce::AffineTransform::scale (scale));
+    setSize (juce::roundToInt (editorWidth * scale), juce::roundToInt (editorHeight * scale));
+    followScreenScale();
+}
+
+float VantiroQM5217AudioProcessorEditor::screenPixelsPerPedalPixel() const
+{
+    // The transforms from the face up to the window (the zoom, a host's scale), then the
+    // desktop's own scale and the display's.
+    auto scale = juce::Component::getApproximateScaleFactorForComponent (face_.get()) * juce::Desktop::getInstance().getGlobalScaleFactor();
+
+    if (auto* peer = face_->getPeer())
+        scale *= static_cast<float> (peer->getPlatformScaleFactor());
+
+    return scale;
+}
+
+void VantiroQM5217AudioProcessorEditor::followScreenScale() { useArtworkFor (screenPixelsPerPedalPixel()); }
+
+void VantiroQM5217AudioProcessorEditor::parentHierarchyChanged() { followScreenScale(); }
+
+void VantiroQM5217AudioProcessorEditor::useArtworkFor (float screenPixelsPerPedalPixel)
+{
+    const auto resolution = vantiro::gui::resolutionForScale (screenPixelsPerPedalPixel);
+
+    if (resolution != artworkResolution)
+    {
+        artworkResolution = resolution;
+        loadArtwork();
+    }
+}
+
+void VantiroQM5217AudioProcessorEditor::loadArtwork()
+{
+    const auto r = artworkResolution;
+    const auto image = [r] (std::string_view name) { return embeddedImage (name, r); };
+
+    face_->setBackground (image ("pedal_background_325x454.png"));
+    fileButton_->setImage (image ("plate_file_58x26_2frames.png"), r);
+    presetDecButton_->setImage (image ("plate_arrow_left_29x26_2frames.png"), r);
+    presetIncButton_->setImage (image ("plate_arrow_right_29x26_2frames.png"), r);
+    abButton_->setImage (image ("switch_ab_62x23_2frames.png"), r);
+    bypassButton_->setImage (image ("footswitch_90x99_4frames.png"), r);
+    stereoSpreadButton_->setImage (image ("plate_stereo_54x22_2frames.png"), r);
+    syncButton_->setImage (image ("plate_sync_54x22_2frames.png"), r);
+    typeKnob_->setImage (image ("lever_48x80_3frames.png"), r);
+
+    const auto knobStrip = image ("knob_73x72_101frames.png");
+    rateKnob_->setImage (knobStrip, 101, r);
+    rateSyncKnob_->setImage (image ("knob_sync_73x72_19frames.png"), 19, r);
+    shapeKnob_->setImage (knobStrip, 101, r);
+    depthKnob_->setImage (knobStrip, 101, r);
+    levelKnob_->setImage (knobStrip, 101, r);
+
+    aboutContainer_->setArtworkResolution (r);
+    updateCopyButtonImage();
+}
+
+void VantiroQM5217AudioProcessorEditor::arrangeKeyboardOrder()
+{
+    // Tab walks the pedal as it reads: the top strip, the channel row, the sound controls, the
+    // footswitch, the logo. Of the two rate knobs only the one shown is reached.
+    for (auto* control :
+         std::initializer_list<juce::Component*> { fileButton_.get(), presetDecButton_.get(), presetIncButton_.get(), abButton_.get(), abCopyButton_.get(),
+                                                   syncButton_.get(), stereoSpreadButton_.get(), rateKnob_.get(), rateSyncKnob_.get(), typeKnob_.get(),
+                                                   levelKnob_.get(), shapeKnob_.get(), depthKnob_.get(), bypassButton_.get(), aboutShowButton_.get() })
+        face_->addToKeyboardOrder (*control);
+
+    // The captions are reached through the lever.
+    for (auto* caption : { type1ShortcutButton_.get(), type2ShortcutButton_.get(), type3ShortcutButton_.get() })
+        caption->setWantsKeyboardFocus (false);
+}
+
+void VantiroQM5217AudioProcessorEditor::updateTooltips()
+{
+    for (const auto& binding : bindings)
+    {
+        if (binding.kind == ParameterBinding::Kind::shortcut)
+            binding.button->setTooltip (ControlTooltips::forTypeCaption (static_cast<float> (binding.value)));
+        else if (binding.slider != nullptr)
+            binding.slider->setTooltip (ControlTooltips::forParameter (binding.parameter, processor.getParameter (binding.parameter)));
+        else
+            binding.button->setTooltip (ControlTooltips::forParameter (binding.parameter, processor.getParameter (binding.parameter)));
+    }
+
+    const auto channel = abButton_->getToggleState() ? "B" : "A";
+    const auto other = abButton_->getToggleState() ? "A" : "B";
+    abButton_->setTooltip (juce::String ("Channel: ") + channel + " (click A or B to switch)");
+    abCopyButton_->setTooltip (juce::String ("Copy channel ") + channel + " onto " + other);
+    fileButton_->setTooltip ("Save the preset, zoom, the manual");
+    presetDecButton_->setTooltip ("Previous preset");
+    presetIncButton_->setTooltip ("Next preset");
+    aboutShowButton_->setTooltip ("About Vantiro QM5217");
+}
+
+//==============================================================================
+void VantiroQM5217AudioProcessorEditor::onDisplayFrame()
+{
+    const auto now = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    const auto elapsed = lastDisplayFrame > 0.0 ? now - lastDisplayFrame : 0.0;
+    lastDisplayFrame = now;
+
+    abButton_->fadeFlash (elapsed);
+
+    // The LED pulses with the wave the tremolo plays, while the effect is on.
+    const auto type = static_cast<int> (std::ceil (2.0f * processor.getParameter (params::tremoloType)));
+    ledPulse.setWave (type, processor.getParameter (params::shape));
+    const auto brightness = ledPulse.update (processor.getProcessingPath().getLfoMonitor().read(), now);
+    bypassButton_->setLedBrightness (bypassButton_->getToggleState() ? brightness : 1.0f);
+}
+
+juce::PopupMenu VantiroQM5217AudioProcessorEditor::createOptionsMenu() const
+{
+    juce::PopupMenu zoom;
+    for (const auto percent : vantiro::settings::zoomChoices)
+        zoom.addItem (zoomMenuItem (percent), juce::String (percent) + " %", true, percent == zoomPercent);
+
     juce::PopupMenu menu;
     menu.addItem (1, "Save Preset");
     menu.addItem (2, "Save Preset As...");
@@ -190,6 +337,17 @@ void VantiroQM5217AudioProcessorEditor::showOptionsMenu()
     menu.addItem (3, "User Manual");
     menu.addSeparator();
     menu.addItem (4, "Dravon Website");
+
+    // The pedal's own settings after the items every Dravon pedal has.
+    menu.addSeparator();
+    menu.addSubMenu ("Zoom", zoom);
+    menu.addItem (beatLockMenuItem, "Lock to Host Beat", true, processor.isBeatLocked());
+    return menu;
+}
+
+void VantiroQM5217AudioProcessorEditor::showOptionsMenu()
+{
+    auto menu = createOptionsMenu();
 
     // No modal loops in a plug-in: the choice arrives in the callback.
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (fileButton_.get()),
@@ -235,7 +393,15 @@ void VantiroQM5217AudioProcessorEditor::handleOptionsMenu (int itemId)
         }
 
         case 4: juce::URL (websiteAddress).launchInDefaultBrowser(); break;
-        default: break;
+
+        case beatLockMenuItem: processor.setBeatLocked (! processor.isBeatLocked()); break;
+
+        default:
+            for (const auto percent : vantiro::settings::zoomChoices)
+                if (itemId == zoomMenuItem (percent))
+                    setZoom (percent);
+
+            break;
     }
 }
 
@@ -332,10 +498,10 @@ void VantiroQM5217AudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (button == abCopyButton_.get())
     {
-        if (abButton_->getToggleState())
-            processor.copyChannel (1, 0);
-        else
-            processor.copyChannel (0, 1);
+        // The side copied onto lights up for a moment: the copy itself changes nothing audible.
+        const auto fromB = abButton_->getToggleState();
+        processor.copyChannel (fromB ? 1 : 0, fromB ? 0 : 1);
+        abButton_->flashHalf (! fromB);
     }
 }
 
@@ -348,6 +514,8 @@ void VantiroQM5217AudioProcessorEditor::labelTextChanged (juce::Label* label)
 //==============================================================================
 void VantiroQM5217AudioProcessorEditor::timerCallback()
 {
+    // A window moved to another screen, or a host that changed its scale, may need the other set.
+    followScreenScale();
     refresh (processor.getProgramBank().takeChanges());
 
     // A preset change is shown for a few ticks: a host may restore a state in steps.
@@ -368,6 +536,7 @@ void VantiroQM5217AudioProcessorEditor::refresh (std::uint32_t changes)
     {
         abButton_->setToggleState (processor.getProgramBank().getActiveChannel() != 0, juce::dontSendNotification);
         updateCopyButtonImage();
+        updateTooltips();
     }
 
     if ((changes & ProgramBank::presetChanged) != 0)
@@ -387,6 +556,7 @@ void VantiroQM5217AudioProcessorEditor::refreshControls()
         binding.showValue (processor.getParameter (binding.parameter));
 
     updateRateKnobVisibility();
+    updateTooltips();
 }
 
 void VantiroQM5217AudioProcessorEditor::updateRateKnobVisibility()
@@ -398,7 +568,8 @@ void VantiroQM5217AudioProcessorEditor::updateRateKnobVisibility()
 
 void VantiroQM5217AudioProcessorEditor::updateCopyButtonImage()
 {
-    abCopyButton_->setImage (embeddedImage (abButton_->getToggleState() ? "plate_copy_b_to_a_75x25_2frames.png" : "plate_copy_a_to_b_75x25_2frames.png"));
+    const auto name = abButton_->getToggleState() ? "plate_copy_b_to_a_75x25_2frames.png" : "plate_copy_a_to_b_75x25_2frames.png";
+    abCopyButton_->setImage (embeddedImage (name, artworkResolution), artworkResolution);
 }
 
 void VantiroQM5217AudioProcessorEditor::stepPreset()
@@ -415,6 +586,10 @@ void VantiroQM5217AudioProcessorEditor::stepPreset()
 void VantiroQM5217AudioProcessorEditor::switchChannel()
 {
     const auto channel = abButton_->getToggleState() ? 1 : 0;
+
+    if (channel == processor.getProgramBank().getActiveChannel())
+        return;
+
     const auto& parameters = processor.getParameters();
 
     // The new channel's nine values reach the host as one user action.

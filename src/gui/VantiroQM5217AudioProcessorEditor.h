@@ -9,7 +9,9 @@
 #include "gui/DravonSplashScreen.h"
 #include "gui/DravonVerticalSwitch2.h"
 #include "gui/EditorLayout.h"
+#include "gui/LedPulse.h"
 #include "gui/ParameterBinding.h"
+#include "gui/PedalFace.h"
 #include "presets/DravonAlertComponent.h"
 #include "presets/DravonOverwriteComponent.h"
 #include "presets/DravonPresetBrowser.h"
@@ -20,12 +22,16 @@
 class VantiroQM5217AudioProcessor;
 class PresetManager;
 
-/** The pedal: a fixed-size picture with the controls on it, placed by EditorLayout.
+/** The pedal: a picture with the controls on it, placed by EditorLayout on the pedal's face,
+    which the editor enlarges as a whole to the user's zoom (remembered per user in the settings
+    file). The artwork set is chosen to match the screen: where one pedal pixel covers more than
+    one screen pixel (the zoom, the host's scale, the desktop's), the double-resolution set.
 
     The parameter controls are bound to their parameters through one table (ParameterBinding).
     The processor never calls the editor: it raises flags, and a 50 ms timer brings the
-    controls, the A/B switch and the preset name up to date. Every change a user makes is
-    wrapped in the parameter's change gesture so hosts can record touch and latch automation.
+    controls, their tooltips, the A/B switch and the preset name up to date. Every change a user
+    makes is wrapped in the parameter's change gesture so hosts can record touch and latch
+    automation. At display rate the footswitch LED pulses with the LFO and a copy's flash fades.
 */
 class VantiroQM5217AudioProcessorEditor : public juce::AudioProcessorEditor,
                                           private juce::Timer,
@@ -42,8 +48,30 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    /** The options menu's actions, by item ID (0: dismissed). */
+    /** The FILE menu as it stands (the zoom and the beat lock ticked as they are). */
+    juce::PopupMenu createOptionsMenu() const;
+
+    /** The options menu's actions, by item ID (0: dismissed; zoomMenuItem for the zoom). */
     void handleOptionsMenu (int itemId);
+
+    /** The options menu's item that turns the beat lock on and off. */
+    static constexpr int beatLockMenuItem = 5;
+
+    /** The options menu's item that sets a zoom (in per cent). */
+    static constexpr int zoomMenuItem (int percent) noexcept { return 1000 + percent; }
+
+    /** Enlarges the pedal to one of the zoom choices (others are ignored) and remembers it. */
+    void setZoom (int percent);
+    [[nodiscard]] int getZoom() const noexcept { return zoomPercent; }
+
+    /** The artwork set in use: 1 standard, 2 double resolution. */
+    [[nodiscard]] int getArtworkResolution() const noexcept { return artworkResolution; }
+
+    /** Picks the artwork set for this many screen pixels per pedal pixel. */
+    void useArtworkFor (float screenPixelsPerPedalPixel);
+
+    /** The face every control sits on, in the 325 × 454 design. */
+    [[nodiscard]] PedalFace& getFace() noexcept { return *face_; }
 
     static constexpr const char* websiteAddress = "https://www.dravon-audio.com";
 
@@ -57,6 +85,7 @@ private:
     void sliderDragStarted (juce::Slider* slider) override;
     void sliderDragEnded (juce::Slider* slider) override;
     void labelTextChanged (juce::Label* label) override;
+    void parentHierarchyChanged() override;
 
     template <typename ComponentType>
     ComponentType& addControl (std::unique_ptr<ComponentType>& member, const juce::String& name, EditorLayout::Box bounds);
@@ -73,15 +102,27 @@ private:
     void showOptionsMenu();
     void showAbout();
     void askToOverwrite (const juce::File& target);
+    void loadArtwork();
+    void updateTooltips();
+    void arrangeKeyboardOrder();
+    void applyZoom (int percent);
+    void followScreenScale();
+    void onDisplayFrame();
+    [[nodiscard]] float screenPixelsPerPedalPixel() const;
 
     VantiroQM5217AudioProcessor& processor;
     PresetManager& presets;
     juce::LookAndFeel_V3 editorLookAndFeel;
-    juce::Image backgroundImage;
     bool presetRefreshPending = false;
     int presetRefreshCount = 0;
     juce::Slider* sliderBeingDragged = nullptr;
     std::vector<ParameterBinding> bindings;
+    int zoomPercent = 100;
+    int artworkResolution = 0;
+    LedPulse ledPulse;
+    double lastDisplayFrame = 0.0;
+
+    std::unique_ptr<PedalFace> face_;
 
     std::unique_ptr<Dravon2StateKickButton> fileButton_, presetDecButton_, presetIncButton_;
     std::unique_ptr<DravonPresetMenu> presetMenu_;
@@ -101,6 +142,7 @@ private:
     std::unique_ptr<DravonAlertComponent> alert_;
 
     juce::TooltipWindow tooltipWindow;
+    juce::VBlankAttachment displayFrames { this, [this] { onDisplayFrame(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantiroQM5217AudioProcessorEditor)
 };

@@ -1,5 +1,8 @@
 #include "core/OfflineRenderer.h"
 #include "core/VantiroQM5217AudioProcessor.h"
+#include "dsp/RateCurve.h"
+#include "dsp/TempoDivisions.h"
+#include "engine/LfoMonitor.h"
 #include "engine/ParameterTable.h"
 
 #include <gtest/gtest.h>
@@ -369,4 +372,59 @@ TEST (ProcessingPath, OutputStaysFiniteForExtremeInput)
 
     for (int i = 0; i < 8192; ++i)
         ASSERT_TRUE (std::isfinite (audio.getSample (0, i)) && std::isfinite (audio.getSample (1, i))) << i;
+}
+
+// The footswitch LED follows the LFO through what the audio path publishes after every block:
+// the playing module's phase and rate, counted, never anything stale or of another module.
+TEST (ProcessingPath, PublishesThePlayingLfosPhaseAndRateAfterEveryBlock)
+{
+    Rig rig ({ { params::rate, 0.5f } });
+    const auto& monitor = rig.path().getLfoMonitor();
+    const auto before = monitor.read();
+
+    auto audio = sineSignal (2, 4096);
+    rig.renderer.process (audio);
+    const auto first = monitor.read();
+    EXPECT_GT (first.blocks - before.blocks, 0u);
+    EXPECT_FLOAT_EQ (first.hz, RateCurve::hzForValue (0.5f));
+    EXPECT_GE (first.phase, 0.0f);
+    EXPECT_LT (first.phase, 1.0f);
+
+    // One more block of 480 samples moves the phase on by rate × time, round the circle.
+    auto block = sineSignal (2, 480);
+    rig.renderer.process (block);
+    const auto second = monitor.read();
+    EXPECT_EQ (second.blocks - first.blocks, 1u);
+    const auto advance = second.phase - first.phase + (second.phase < first.phase ? 1.0f : 0.0f);
+    EXPECT_NEAR (advance, first.hz * 480.0f / 48000.0f, 1.0e-4f);
+
+    // Synced at the renderer's tempo: a quarter note at 120 BPM is 2 Hz.
+    rig.renderer.setTempo (120.0);
+    rig.processor.setParameter (params::sync, 1.0f);
+    rig.processor.setParameter (params::rateSync, TempoDivisions::valueForIndex (8)); // "1/4"
+    rig.renderer.process (block);
+    EXPECT_NEAR (monitor.read().hz, 2.0f, 1.0e-3f);
+
+    // Fully bypassed, nothing runs and nothing is published.
+    rig.processor.setParameter (params::onBypass, 0.0f);
+    auto longer = sineSignal (2, 8192);
+    rig.renderer.process (longer);
+    const auto bypassed = monitor.read();
+    rig.renderer.process (block);
+    EXPECT_EQ (monitor.read().blocks, bypassed.blocks);
+}
+
+TEST (LfoMonitor, ReadsBackWhatWasPublished)
+{
+    LfoMonitor monitor;
+    EXPECT_EQ (monitor.read().blocks, 0u);
+
+    for (const auto& [phase, hz] : { std::pair { 0.0f, 0.01f }, std::pair { 0.999f, 20.0f }, std::pair { 0.25f, 6.0f } })
+    {
+        monitor.publish (phase, hz);
+        EXPECT_EQ (monitor.read().phase, phase);
+        EXPECT_EQ (monitor.read().hz, hz);
+    }
+
+    EXPECT_EQ (monitor.read().blocks, 3u);
 }

@@ -62,6 +62,16 @@ juce::Image frameOf (const juce::Image& strip, int frames, int frame)
     return strip.getClippedImage ({ 0, frame * h, strip.getWidth(), h });
 }
 
+/** The knob's pointer angle at a frame: seven o'clock at the first, five o'clock at the last. */
+namespace PedalAngle
+{
+float forFrame (int frame, int frames)
+{
+    constexpr float sweep = juce::MathConstants<float>::pi * 5.0f / 6.0f;
+    return -sweep + 2.0f * sweep * static_cast<float> (frame) / static_cast<float> (frames - 1);
+}
+} // namespace PedalAngle
+
 bool isCream (juce::Colour c) { return c.getAlpha() > 200 && c.getRed() > 200 && c.getGreen() > 185 && c.getBlue() > 140; }
 
 /** Largest difference of any channel between two same-sized images. */
@@ -93,17 +103,21 @@ bool transparentOutside (const juce::Image& image, juce::Rectangle<int> area)
 
 TEST (Artwork, EveryImageHasTheSizeAndFrameCountItIsCutBy)
 {
-    ASSERT_EQ (VantiroImages::namedResourceListSize, static_cast<int> (expectedImages().size()))
-        << "an embedded image is missing, or one is not described here";
+    ASSERT_EQ (VantiroImages::namedResourceListSize, 2 * static_cast<int> (expectedImages().size()))
+        << "an embedded image is missing, or one is not described here, in either set";
 
     for (const auto& [name, expected] : expectedImages())
     {
-        SCOPED_TRACE (name);
-        const auto image = load (name);
-        ASSERT_TRUE (image.isValid());
-        EXPECT_EQ (image.getWidth(), expected.width);
-        EXPECT_EQ (image.getHeight(), expected.frameHeight * expected.frames);
-        EXPECT_TRUE (image.hasAlphaChannel());
+        // The double-resolution set holds each picture at twice the width and height.
+        for (const auto resolution : { 1, 2 })
+        {
+            SCOPED_TRACE (name + " at " + juce::String (resolution) + "x");
+            const auto image = vantiro::gui::embeddedImage (name.toStdString(), resolution);
+            ASSERT_TRUE (image.isValid());
+            EXPECT_EQ (image.getWidth(), expected.width * resolution);
+            EXPECT_EQ (image.getHeight(), expected.frameHeight * expected.frames * resolution);
+            EXPECT_TRUE (image.hasAlphaChannel());
+        }
     }
 
     // Only file names find an image: not the generated symbol names, not a near miss.
@@ -252,5 +266,119 @@ TEST (Artwork, TypeCaptionsSitInsideTheirClickAreas)
 
         EXPECT_GT (inside, 15);
         EXPECT_EQ (around, 0);
+    }
+}
+
+// Both sets are the same picture: the double set, brought down to size, is the standard set.
+TEST (Artwork, TheDoubleResolutionSetIsTheSamePicture)
+{
+    for (const auto& [name, expected] : expectedImages())
+    {
+        SCOPED_TRACE (name);
+        const auto standard = load (name);
+        const auto sharp = vantiro::gui::embeddedImage (name.toStdString(), 2);
+        double difference = 0.0;
+
+        for (int y = 0; y < standard.getHeight(); y += 3)
+            for (int x = 0; x < standard.getWidth(); x += 3)
+            {
+                int alpha = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        alpha += sharp.getPixelAt (2 * x + dx, 2 * y + dy).getAlpha();
+                difference += std::abs (alpha / 4.0 - standard.getPixelAt (x, y).getAlpha()) / 255.0;
+            }
+
+        EXPECT_LT (difference / ((standard.getWidth() / 3 + 1) * (standard.getHeight() / 3 + 1)), 0.02);
+    }
+}
+
+// The synced rate knob's 19 positions each point at a tick printed round it, and between two
+// positions there is no tick.
+TEST (Artwork, SyncPositionsFallOnThePrintedTicks)
+{
+    constexpr float pi = juce::MathConstants<float>::pi;
+    const auto background = load ("pedal_background_325x454.png");
+    const auto strip = load ("knob_sync_73x72_19frames.png");
+    const auto centre = layout::rateKnob.toRectangle().toFloat().getCentre();
+    const auto angleOf = [] (float position) { return -pi * 5.0f / 6.0f + position * pi * 10.0f / 6.0f / 18.0f; };
+    // Ink on the red enamel: the cream's green stands out against the red (a thin tick is blended
+    // with it), so the tick band's greenest pixel at an angle tells ink from bare enamel.
+    const auto inkAt = [&] (float angle)
+    {
+        int greenest = 0;
+        for (const auto radius : { 30.5f, 31.5f, 32.5f, 33.5f })
+        {
+            const auto x = static_cast<int> (std::round (centre.x + radius * std::sin (angle)));
+            const auto y = static_cast<int> (std::round (centre.y - radius * std::cos (angle)));
+            greenest = std::max (greenest, static_cast<int> (background.getPixelAt (x, y).getGreen()));
+        }
+        return greenest;
+    };
+    const auto inkNear = [&] (float angle) { return inkAt (angle) > inkAt (angle + pi * 5.0f / 108.0f) + 25; };
+
+    for (int k = 0; k < 19; ++k)
+    {
+        SCOPED_TRACE ("position " + juce::String (k));
+        const auto angle = angleOf (static_cast<float> (k));
+        EXPECT_TRUE (inkNear (angle));
+
+        if (k < 18)
+        {
+            EXPECT_FALSE (inkNear (angleOf (static_cast<float> (k) + 0.5f)));
+        }
+
+        // The frame's pointer points that way.
+        const auto frame = frameOf (strip, 19, k);
+        const auto x = static_cast<int> (std::round (36.5f + 23.0f * std::sin (angle)));
+        const auto y = static_cast<int> (std::round (36.0f - 23.0f * std::cos (angle)));
+        bool pointer = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                pointer = pointer || isCream (frame.getPixelAt (x + dx, y + dy));
+        EXPECT_TRUE (pointer);
+    }
+}
+
+// The pointer is one line from the middle of the cap to the rim at every angle: no gap where
+// the cap meets the skirt.
+TEST (Artwork, KnobPointerIsOneUnbrokenLine)
+{
+    const auto strip = load ("knob_73x72_101frames.png");
+
+    for (const auto frame : { 0, 7, 13, 25, 37, 50, 63, 77, 88, 100 })
+    {
+        const auto image = frameOf (strip, 101, frame);
+        const auto angle = PedalAngle::forFrame (frame, 101);
+
+        for (auto radius = 6.0f; radius <= 24.0f; radius += 1.0f)
+        {
+            bool cream = false;
+            for (int dy = -1; dy <= 1 && ! cream; ++dy)
+                for (int dx = -1; dx <= 1 && ! cream; ++dx)
+                    cream = isCream (image.getPixelAt (static_cast<int> (std::round (36.5f + radius * std::sin (angle))) + dx,
+                                                       static_cast<int> (std::round (36.0f - radius * std::cos (angle))) + dy));
+            EXPECT_TRUE (cream) << "frame " << frame << " radius " << radius;
+        }
+    }
+}
+
+// The copy key sits level with the channel switch and keeps clear of the top strip.
+TEST (Artwork, CopyKeyLinesUpWithTheChannelSwitch)
+{
+    const auto topRowOf = [] (const juce::Image& frame, int x)
+    {
+        for (int y = 0; y < frame.getHeight(); ++y)
+            if (frame.getPixelAt (x, y).getAlpha() > 128)
+                return y;
+        return -1;
+    };
+
+    const auto channel = frameOf (load ("switch_ab_62x23_2frames.png"), 2, 0);
+    for (const auto* name : { "plate_copy_a_to_b_75x25_2frames.png", "plate_copy_b_to_a_75x25_2frames.png" })
+    {
+        const auto copy = frameOf (load (name), 2, 0);
+        EXPECT_EQ (layout::abCopy.y + topRowOf (copy, 37), layout::abButton.y + topRowOf (channel, 31)) << name;
+        EXPECT_GE (layout::abCopy.y + topRowOf (copy, 37), layout::presetMenu.bottom() + 4) << name;
     }
 }

@@ -29,7 +29,9 @@ protected:
         home = juce::File::createTempFile ("vantiro-editor-home");
         home.createDirectory();
         previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+        previousConfig = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
         ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        ::setenv ("XDG_CONFIG_HOME", home.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
         editor = std::make_unique<VantiroQM5217AudioProcessorEditor> (processor);
         tick();
     }
@@ -38,6 +40,10 @@ protected:
     {
         editor.reset();
         ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+        if (previousConfig.isEmpty())
+            ::unsetenv ("XDG_CONFIG_HOME");
+        else
+            ::setenv ("XDG_CONFIG_HOME", previousConfig.toRawUTF8(), 1);
         home.deleteRecursively();
     }
 
@@ -59,9 +65,11 @@ protected:
     }
 
     /** A click as the toolkit delivers it: press and release over the control. */
-    static void click (juce::Component& component)
+    static void click (juce::Component& component) { clickAt (component, component.getLocalBounds().getCentre().toFloat()); }
+
+    /** The same, at a point of the control. */
+    static void clickAt (juce::Component& component, juce::Point<float> centre)
     {
-        const auto centre = component.getLocalBounds().getCentre().toFloat();
         auto source = juce::Desktop::getInstance().getMainMouseSource();
         const auto now = juce::Time::getCurrentTime();
         const juce::MouseEvent down (source, centre, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, centre,
@@ -89,8 +97,18 @@ protected:
     VantiroQM5217AudioProcessor processor;
     std::unique_ptr<VantiroQM5217AudioProcessorEditor> editor;
     juce::File home;
-    juce::String previousHome;
+    juce::String previousHome, previousConfig;
 };
+/** The gestures a processor announces, as "begin i" and "end i". */
+struct GestureRecorder : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.add ("begin " + juce::String (index)); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.add ("end " + juce::String (index)); }
+    juce::StringArray events;
+};
+
 } // namespace
 
 TEST_F (Editor, EveryControlSitsAtItsPlace)
@@ -126,9 +144,14 @@ TEST_F (Editor, EveryControlSitsAtItsPlace)
         EXPECT_EQ (child->getBounds(), box.toRectangle()) << name;
     }
 
-    // Stacking, bottom first: the controls, then the about screen and the panels over them all.
+    // Stacking, bottom first: the controls, then the about screen and the panels over them all,
+    // all on the face that the zoom enlarges.
+    ASSERT_EQ (editor->getNumChildComponents(), 1);
+    EXPECT_EQ (editor->getChildComponent (0), &editor->getFace());
+    EXPECT_EQ (editor->getFace().getBounds(), layout::editor.toRectangle());
+
     juce::StringArray order;
-    for (auto* child : editor->getChildren())
+    for (auto* child : editor->getFace().getChildren())
         order.add (child->getName());
 
     EXPECT_EQ (order.joinIntoString (" "), "fileButton_ presetDecButton_ presetIncButton_ presetMenu_ abButton_ abCopyButton_ bypassButton_ "
@@ -270,14 +293,7 @@ TEST_F (Editor, ControlsChangeTheirParametersAndTellTheHost)
 
 TEST_F (Editor, DraggingKnobsAndTheLeverMovesTheirParameters)
 {
-    struct Gestures : juce::AudioProcessorListener
-    {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.add ("begin " + juce::String (index)); }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.add ("end " + juce::String (index)); }
-        juce::StringArray events;
-    } gestures;
+    GestureRecorder gestures;
     processor.addListener (&gestures);
 
     // Up turns a knob up, down turns it down.
@@ -325,20 +341,41 @@ TEST_F (Editor, HostChangesShowWithinATick)
 TEST_F (Editor, SwitchingChannelsAndCopying)
 {
     processor.setParameter (params::depth, 0.9f);
-    auto& ab = control<juce::Button> ("abButton_");
+    auto& ab = control<Dravon2StateButton> ("abButton_");
+    const auto sideA = juce::Point<float> (8.0f, 11.0f), sideB = juce::Point<float> (54.0f, 11.0f);
 
-    click (ab);
+    // The switch's halves: B selects B, a second click on B changes nothing, A selects A.
+    clickAt (ab, sideB);
     EXPECT_EQ (processor.getProgramBank().getActiveChannel(), 1);
     EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.5f) << "B holds the defaults";
     tick();
     EXPECT_DOUBLE_EQ (control<juce::Slider> ("depthKnob_").getValue(), 0.5);
 
-    click (ab);
-    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.9f) << "A comes back exactly";
+    clickAt (ab, sideB);
+    EXPECT_EQ (processor.getProgramBank().getActiveChannel(), 1);
+    EXPECT_TRUE (ab.getToggleState());
 
+    clickAt (ab, sideA);
+    EXPECT_EQ (processor.getProgramBank().getActiveChannel(), 0);
+    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.9f) << "A comes back exactly";
+    clickAt (ab, sideA);
+    EXPECT_EQ (processor.getProgramBank().getActiveChannel(), 0);
+
+    // Copying A onto B flashes B's half of the switch, and the flash dies away.
+    EXPECT_EQ (ab.getFlashLevel(), 0.0f);
     click (control<juce::Button> ("abCopyButton_"));
     EXPECT_FLOAT_EQ (processor.getProgramBank().getValue (0, 1, params::depth), 0.9f) << "A was copied onto B";
     EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.9f);
+    EXPECT_EQ (ab.getFlashLevel(), 1.0f);
+    EXPECT_TRUE (ab.isFlashingRightHalf());
+    ab.fadeFlash (Dravon2StateButton::flashSeconds);
+    EXPECT_EQ (ab.getFlashLevel(), 0.0f);
+
+    // From B the copy goes onto A, and A's half flashes.
+    clickAt (ab, sideB);
+    click (control<juce::Button> ("abCopyButton_"));
+    EXPECT_FALSE (ab.isFlashingRightHalf());
+    EXPECT_EQ (ab.getFlashLevel(), 1.0f);
 }
 
 TEST_F (Editor, ScreenshotsForReview)
@@ -513,4 +550,174 @@ TEST_F (Editor, PreviousAndNextLoadPresetsAndWrapAround)
     drag (control<juce::Slider> ("depthKnob_"), 0.0f, -40.0f);
     tick();
     EXPECT_EQ (menu.getText(), "Warm*");
+}
+
+// The zoom enlarges the whole face and is remembered for the next editor; from 125 % on, the
+// pictures come from the double-resolution set, so the pedal stays sharp.
+TEST_F (Editor, ZoomEnlargesThePedalUsesTheSharpArtworkAndIsRemembered)
+{
+    EXPECT_EQ (editor->getZoom(), 100);
+    EXPECT_EQ (editor->getArtworkResolution(), 1);
+
+    struct Case
+    {
+        int zoom;
+        int width, height;
+        int resolution;
+    };
+
+    for (const auto& c : { Case { 200, 650, 908, 2 }, Case { 150, 488, 681, 2 }, Case { 125, 406, 568, 2 }, Case { 100, 325, 454, 1 } })
+    {
+        SCOPED_TRACE (c.zoom);
+        editor->handleOptionsMenu (VantiroQM5217AudioProcessorEditor::zoomMenuItem (c.zoom));
+        EXPECT_EQ (editor->getZoom(), c.zoom);
+        EXPECT_EQ (editor->getWidth(), c.width);
+        EXPECT_EQ (editor->getHeight(), c.height);
+        EXPECT_EQ (editor->getArtworkResolution(), c.resolution);
+
+        // The layout is the same design, enlarged: the face keeps its size under a transform.
+        EXPECT_EQ (editor->getFace().getBounds(), layout::editor.toRectangle());
+        EXPECT_FLOAT_EQ (editor->getFace().getTransform().mat00, static_cast<float> (c.zoom) / 100.0f);
+
+        auto& knob = control<DravonKnob> ("depthKnob_");
+        EXPECT_EQ (knob.getFilmStrip().getImage().getWidth(), 73 * c.resolution);
+        EXPECT_EQ (knob.getFrameWidth(), 73);
+    }
+
+    editor->handleOptionsMenu (VantiroQM5217AudioProcessorEditor::zoomMenuItem (150));
+    editor.reset();
+    editor = std::make_unique<VantiroQM5217AudioProcessorEditor> (processor);
+    EXPECT_EQ (editor->getZoom(), 150) << "remembered for this user";
+    EXPECT_EQ (editor->getWidth(), 488);
+
+    // Anything but the choices leaves the zoom alone.
+    editor->setZoom (300);
+    editor->handleOptionsMenu (VantiroQM5217AudioProcessorEditor::zoomMenuItem (175));
+    EXPECT_EQ (editor->getZoom(), 150);
+}
+
+// The FILE menu keeps the items every Dravon pedal has, in their order, and adds this pedal's
+// own settings after a separator: the zoom and the beat lock, ticked while on.
+TEST_F (Editor, TheFileMenuEndsWithTheZoomAndTheBeatLock)
+{
+    const auto itemsOf = [this]
+    {
+        juce::StringArray items;
+        const auto menu = editor->createOptionsMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            items.add (item.isSeparator ? "-" : item.text + (item.isTicked ? " (ticked)" : ""));
+        }
+        return items;
+    };
+
+    EXPECT_EQ (itemsOf().joinIntoString ("|"), "Save Preset|Save Preset As...|-|User Manual|-|Dravon Website|-|Zoom|Lock to Host Beat");
+
+    editor->handleOptionsMenu (VantiroQM5217AudioProcessorEditor::beatLockMenuItem);
+    EXPECT_TRUE (processor.isBeatLocked());
+    EXPECT_EQ (itemsOf()[8], "Lock to Host Beat (ticked)");
+
+    editor->handleOptionsMenu (VantiroQM5217AudioProcessorEditor::beatLockMenuItem);
+    EXPECT_FALSE (processor.isBeatLocked());
+    EXPECT_EQ (processor.getNumParameters(), 9) << "an option of the instance, not a parameter";
+}
+
+// A host's or the desktop's scale picks the sharp set at any zoom.
+TEST_F (Editor, ScreenScaleChoosesTheArtworkSet)
+{
+    editor->useArtworkFor (2.0f);
+    EXPECT_EQ (editor->getArtworkResolution(), 2);
+    EXPECT_EQ (control<DravonVerticalSwitch2> ("typeKnob_").getFilmStrip().getPixelsPerUnit(), 2);
+    EXPECT_EQ (control<Dravon2StateButton> ("abButton_").getFilmStrip().getImage().getWidth(), 124);
+
+    // The same pedal either way: the sharp knob, brought down to size, is the standard knob.
+    const auto sharp = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    editor->useArtworkFor (1.0f);
+    EXPECT_EQ (editor->getArtworkResolution(), 1);
+    const auto standard = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    const auto knob = layout::depthKnob.toRectangle();
+    double difference = 0.0;
+    for (int y = knob.getY(); y < knob.getBottom(); ++y)
+        for (int x = knob.getX(); x < knob.getRight(); ++x)
+            difference += std::abs (sharp.getPixelAt (x, y).getBrightness() - standard.getPixelAt (x, y).getBrightness());
+    EXPECT_LT (difference / (knob.getWidth() * knob.getHeight()), 0.03);
+
+    for (const auto scale : { 0.5f, 1.0f, std::numeric_limits<float>::quiet_NaN() })
+    {
+        editor->useArtworkFor (scale);
+        EXPECT_EQ (editor->getArtworkResolution(), 1) << scale;
+    }
+}
+
+TEST_F (Editor, EveryControlHasATooltipWithItsCurrentValue)
+{
+    processor.setParameter (params::depth, 0.25f);
+    processor.setParameter (params::level, 1.0f);
+    processor.setParameter (params::tremoloType, 0.5f);
+    tick();
+
+    EXPECT_EQ (control<juce::Slider> ("depthKnob_").getTooltip(), "Depth: 25 %");
+    EXPECT_EQ (control<juce::Slider> ("levelKnob_").getTooltip(), "Level: +6.0 dB");
+    EXPECT_EQ (control<juce::Slider> ("rateKnob_").getTooltip(), "Rate: 6.00 Hz");
+    EXPECT_EQ (control<juce::Slider> ("typeKnob_").getTooltip(), "Type: square (Type 2)");
+    EXPECT_EQ (control<juce::Button> ("bypassButton_").getTooltip(), "Effect: On");
+    EXPECT_EQ (control<juce::Button> ("type3ShortcutButton_").getTooltip(), "Select the triangle wave");
+    EXPECT_EQ (control<juce::Button> ("abCopyButton_").getTooltip(), "Copy channel A onto B");
+
+    // A change by the user shows in the tooltip at the next tick.
+    control<juce::Slider> ("depthKnob_").setValue (0.8, juce::sendNotificationSync);
+    tick();
+    EXPECT_EQ (control<juce::Slider> ("depthKnob_").getTooltip(), "Depth: 80 %");
+
+    for (auto* child : editor->getFace().getChildren())
+        if (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Slider*> (child) != nullptr)
+        {
+            EXPECT_TRUE (dynamic_cast<juce::SettableTooltipClient*> (child)->getTooltip().isNotEmpty()) << child->getName();
+        }
+}
+
+// Keys move the focused control as one gesture each; the ring shows while keys are in use and
+// goes at the next click.
+TEST_F (Editor, KeyboardStepsAFocusedKnobAndShowsTheFocusRing)
+{
+    GestureRecorder gestures;
+    processor.addListener (&gestures);
+
+    auto& depth = control<juce::Slider> ("depthKnob_");
+    EXPECT_TRUE (depth.getWantsKeyboardFocus());
+    EXPECT_FALSE (editor->getFace().isKeyboardInUse()) << "not before a key is used";
+
+    // As the toolkit delivers a key: the face's listener sees it first (to show the ring),
+    // then the focused control acts on it.
+    const auto press = [&] (juce::Component& target, const juce::KeyPress& key)
+    {
+        if (! editor->getFace().keyPressed (key, &target))
+            target.keyPressed (key);
+    };
+    press (depth, juce::KeyPress (juce::KeyPress::pageUpKey));
+    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.6f);
+    EXPECT_TRUE (editor->getFace().isKeyboardInUse());
+    press (depth, juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.59f);
+    EXPECT_EQ (gestures.events.joinIntoString (", "), "begin 5, end 5, begin 5, end 5");
+
+    // A click anywhere on the pedal goes back to the mouse (the face hears its children's clicks).
+    editor->getFace().mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &depth, &depth,
+                                                   juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false));
+    EXPECT_FALSE (editor->getFace().isKeyboardInUse());
+
+    // Space on a switch is a click, like Return.
+    auto& stereo = control<juce::Button> ("stereoSpreadButton_");
+    press (stereo, juce::KeyPress (juce::KeyPress::spaceKey));
+    tick();
+    EXPECT_FLOAT_EQ (processor.getParameter (params::stereo), 1.0f);
+
+    // Tab order: the pedal as it reads, the captions left out (the lever stands for them).
+    for (const auto& [name, order] : { std::pair { "fileButton_", 1 }, std::pair { "abButton_", 4 }, std::pair { "rateKnob_", 8 },
+                                       std::pair { "typeKnob_", 10 }, std::pair { "bypassButton_", 14 } })
+        EXPECT_EQ (control<juce::Component> (name).getExplicitFocusOrder(), order) << name;
+    EXPECT_FALSE (control<juce::Component> ("type2ShortcutButton_").getWantsKeyboardFocus());
+
+    processor.removeListener (&gestures);
 }

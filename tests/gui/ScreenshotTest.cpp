@@ -54,7 +54,7 @@ struct Pedal : juce::Component
         type.setImage (embeddedImage ("lever_48x80_3frames.png"));
         type.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
         place (type, layout::typeLever);
-        type.travelPixels = layout::leverTravel;
+        type.setPositionRows (layout::leverPositionRows.front(), layout::leverPositionRows.back());
 
         const auto knobStrip = embeddedImage ("knob_73x72_101frames.png");
         rate.setImage (knobStrip, 101);
@@ -128,7 +128,7 @@ TEST (Screenshot, ControlsOnThePedalAtOneToOne)
     const auto led = layout::bypass.toRectangle().getPosition() + juce::Point<int> (45, 14);
     EXPECT_GT (onShot.getPixelAt (led.x, led.y).getRed(), 200);
     EXPECT_LT (offShot.getPixelAt (led.x, led.y).getRed(), 150);
-    const auto leverBall = layout::typeLever.toRectangle().getPosition() + juce::Point<int> (24, 69);
+    const auto leverBall = layout::typeLever.toRectangle().getPosition() + juce::Point<int> (24, layout::leverPositionRows.back());
     EXPECT_NE (onShot.getPixelAt (leverBall.x, leverBall.y), offShot.getPixelAt (leverBall.x, leverBall.y));
 
     // A knob at its middle value covers the background's own knob without a seam.

@@ -10,6 +10,7 @@ namespace Canvas
 namespace
 {
 Fonts loadedFonts;
+int pixelsPerUnitNow = 1;
 
 // Box filter over premultiplied pixels: the exact average, so the output is reproducible.
 juce::Image downsample (const juce::Image& big, int width, int height)
@@ -58,15 +59,20 @@ juce::Typeface::Ptr loadTypeface (const juce::File& file)
 }
 } // namespace
 
+void setResolution (int pixelsPerUnit) noexcept { pixelsPerUnitNow = juce::jlimit (1, 4, pixelsPerUnit); }
+
+int resolution() noexcept { return pixelsPerUnitNow; }
+
 juce::Image render (int width, int height, const Painter& painter)
 {
-    juce::Image big (juce::Image::ARGB, width * oversampling, height * oversampling, true, juce::SoftwareImageType());
+    const auto scale = pixelsPerUnitNow * oversampling;
+    juce::Image big (juce::Image::ARGB, width * scale, height * scale, true, juce::SoftwareImageType());
     {
         juce::Graphics g (big);
-        g.addTransform (juce::AffineTransform::scale (static_cast<float> (oversampling)));
+        g.addTransform (juce::AffineTransform::scale (static_cast<float> (scale)));
         painter (g);
     }
-    return downsample (big, width, height);
+    return downsample (big, width * pixelsPerUnitNow, height * pixelsPerUnitNow);
 }
 
 juce::Image strip (const std::vector<juce::Image>& frames)

@@ -16,7 +16,16 @@ inline constexpr int oversampling = 4;
 
 using Painter = std::function<void (juce::Graphics&)>;
 
-/** Renders a picture of the given size; the painter draws in final-size coordinates. */
+/** Pixels per unit of the pictures being drawn: 1 for the standard set, 2 for the set that
+    screens scaled to 150 % and more show. Everything is drawn in the same units (the editor's
+    pixels), so both sets hold the same picture.
+*/
+void setResolution (int pixelsPerUnit) noexcept;
+int resolution() noexcept;
+
+/** Renders a picture of the given size in units, at the current resolution; the painter draws
+    in units.
+*/
 juce::Image render (int width, int height, const Painter& painter);
 
 /** Stacks equal frames top to bottom. */

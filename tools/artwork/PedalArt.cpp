@@ -24,6 +24,8 @@ constexpr float skirtRadius = 27.0f;
 constexpr float capRadius = 19.5f;
 constexpr float capTopRadius = 15.5f;
 constexpr float sweep = pi * 5.0f / 6.0f; // ±150°: seven to five o'clock
+constexpr int plainTicks = 11;
+constexpr int syncDivisions = 19;
 
 Point<float> centreOf (Rectangle<int> r) { return r.toFloat().getCentre(); }
 
@@ -95,33 +97,31 @@ void drawKnob (Graphics& g, Point<float> c, float angle)
     g.setColour (juce::Colours::black.withAlpha (0.6f));
     g.drawEllipse (c.x - capTopRadius, c.y - capTopRadius, capTopRadius * 2.0f, capTopRadius * 2.0f, 0.6f);
 
-    // Pointer: an inlaid cream line across cap and skirt.
+    // Pointer: one inlaid cream line from the middle of the cap out across the skirt, drawn as a
+    // single stroke so it stays one clean line at every angle.
     const auto inner = Canvas::polar (c, 4.0f, angle);
-    const auto onCap = Canvas::polar (c, capTopRadius - 1.2f, angle);
-    const auto onSkirt = Canvas::polar (c, capRadius + 1.5f, angle);
     const auto tip = Canvas::polar (c, skirtRadius - 1.6f, angle);
+    Path pointerLine;
+    pointerLine.startNewSubPath (inner);
+    pointerLine.lineTo (tip);
     g.setColour (juce::Colours::black.withAlpha (0.5f));
-    g.drawLine ({ inner.translated (0.4f, 0.6f), onCap.translated (0.4f, 0.6f) }, 3.2f);
+    g.strokePath (pointerLine, juce::PathStrokeType (3.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
+                  juce::AffineTransform::translation (0.4f, 0.6f));
     g.setColour (Palette::pointer);
-    Path line;
-    line.startNewSubPath (inner);
-    line.lineTo (onCap);
-    g.strokePath (line, juce::PathStrokeType (2.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    Path mark;
-    mark.startNewSubPath (onSkirt);
-    mark.lineTo (tip);
-    g.strokePath (mark, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath (pointerLine, juce::PathStrokeType (2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
-void drawKnobSeat (Graphics& g, Rectangle<int> bounds)
+// ticks: graduations from seven to five o'clock, the first, middle and last ones longer.
+void drawKnobSeat (Graphics& g, Rectangle<int> bounds, int ticks)
 {
     const auto c = centreOf (bounds);
+    const auto last = ticks - 1;
 
     // Graduation ring printed on the enamel, from seven to five o'clock.
-    for (int i = 0; i <= 10; ++i)
+    for (int i = 0; i <= last; ++i)
     {
-        const auto a = -sweep + 2.0f * sweep * static_cast<float> (i) / 10.0f;
-        const auto major = (i == 0 || i == 5 || i == 10);
+        const auto a = knobAngle (i, ticks);
+        const auto major = (i == 0 || 2 * i == last || i == last);
         const auto r0 = skirtRadius + 3.2f;
         const auto r1 = skirtRadius + (major ? 8.0f : 6.0f);
         g.setColour (Palette::inkShadow);
@@ -158,16 +158,21 @@ void drawLeverNut (Graphics& g, Point<float> c)
     g.fillPath (circle (c, 3.6f));
 }
 
-// position: 0 up, 1 middle (towards the player), 2 down.
-void drawLever (Graphics& g, Point<float> c, int position)
+// The lever pivots on the middle caption's row, so its middle position sits beside SQUARE.
+Point<float> leverPivotIn (Rectangle<float> lever) { return { lever.getCentreX(), lever.getY() + static_cast<float> (EditorLayout::leverPositionRows[1]) }; }
+
+// position: 0 up, 1 middle (towards the player), 2 down. c is the pivot; each position's ball
+// ends on the row of its caption (EditorLayout::leverPositionRows, relative to the lever's top).
+void drawLever (Graphics& g, Point<float> c, float leverTop, int position)
 {
     drawLeverNut (g, c);
 
-    // In the middle the bat points at the player: foreshortened, its ball big and close.
-    const auto dir = position == 0 ? -1.0f : 1.0f;
-    const auto length = position == 1 ? 7.0f : 29.0f;
-    const auto ballRadius = position == 1 ? 7.0f : 5.5f;
-    const auto tip = c.translated (0.0f, dir * length);
+    // In the middle the bat points at the player: foreshortened, its ball big and close, right
+    // over the pivot. Up, the ball stays whole inside the lever's frame.
+    const auto ballRadius = position == 1 ? 7.0f : 5.0f;
+    const auto row = leverTop + static_cast<float> (EditorLayout::leverPositionRows[static_cast<size_t> (position)]);
+    const auto tipY = position == 0 ? juce::jmax (row, leverTop + ballRadius) : (position == 1 ? c.y + 1.0f : row);
+    const auto tip = Point<float> (c.x, tipY);
 
     // The bat: a tapered chrome rod, wider at the pivot.
     Path bat;
@@ -507,13 +512,13 @@ void drawBackground (Graphics& g)
 
     // Second row: channel switch, copy key, and the two LED keys.
     drawRecess (g, EditorLayout::abButton.toFloat().expanded (0.5f), 6.0f);
-    drawRecess (g, EditorLayout::abCopy.toFloat().expanded (0.5f), 5.0f);
+    drawRecess (g, EditorLayout::abCopyKey.toFloat().expanded (0.5f), 5.0f);
     drawRecess (g, EditorLayout::syncButton.toFloat().expanded (0.5f), 5.0f);
     drawRecess (g, EditorLayout::stereoButton.toFloat().expanded (0.5f), 5.0f);
 
     const auto small = Canvas::sansBold (7.0f, 0.25f);
     Canvas::printText (g, "CHANNEL", EditorLayout::abButton.toFloat().withY (59.0f).withHeight (9.0f), small, juce::Justification::centred, Palette::ink);
-    Canvas::printText (g, "COPY", EditorLayout::abCopy.toFloat().withY (57.0f).withHeight (9.0f), small, juce::Justification::centred, Palette::ink);
+    Canvas::printText (g, "COPY", EditorLayout::abCopy.toFloat().withY (59.0f).withHeight (9.0f), small, juce::Justification::centred, Palette::ink);
 
     // The model's name across the lid, between the channel row and the knobs.
     Canvas::printText (g, "T R E M O L O", { 62.0f, 86.0f, 201.0f, 18.0f }, Canvas::sansBold (13.0f, 0.12f), juce::Justification::centred, Palette::ink);
@@ -539,7 +544,8 @@ void drawBackground (Graphics& g)
 
     for (const auto& [bounds, name] : knobs)
     {
-        drawKnobSeat (g, bounds);
+        // The rate knob's graduations mark the synced knob's 19 divisions, one tick each.
+        drawKnobSeat (g, bounds, bounds == EditorLayout::rateKnob.toRectangle() ? syncDivisions : plainTicks);
         Canvas::printText (g, name, bounds.toFloat().withY (static_cast<float> (bounds.getBottom()) + 1.0f).withHeight (12.0f), caption,
                            juce::Justification::centred, Palette::ink);
     }
@@ -549,7 +555,7 @@ void drawBackground (Graphics& g)
     drawWave (g, { 143.0f, 283.0f, 15.0f, 7.0f }, 4);
 
     // The type lever and its three positions.
-    const auto leverPivot = centreOf (EditorLayout::typeLever.toRectangle());
+    const auto leverPivot = leverPivotIn (EditorLayout::typeLever.toFloat());
     juce::DropShadow (Colour (0x90000000), 4, { 1, 2 }).drawForPath (g, circle (leverPivot, 13.5f));
     g.setGradientFill (ColourGradient (Palette::chromeLight, leverPivot.x - 13.5f, leverPivot.y - 13.5f, Palette::chromeDark, leverPivot.x + 13.5f,
                                        leverPivot.y + 13.5f, false));
@@ -596,7 +602,12 @@ juce::Image leverStrip()
     const auto w = EditorLayout::typeLever.width, h = EditorLayout::typeLever.height;
 
     for (int i = 0; i < 3; ++i)
-        images.push_back (Canvas::render (w, h, [&] (Graphics& g) { drawLever (g, { w * 0.5f, h * 0.5f }, i); }));
+        images.push_back (Canvas::render (w, h,
+                                          [&] (Graphics& g)
+                                          {
+                                              const Rectangle<float> frame (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
+                                              drawLever (g, leverPivotIn (frame), 0.0f, i);
+                                          }));
 
     return Canvas::strip (images);
 }
@@ -701,26 +712,31 @@ juce::Image copyStrip (bool aToB)
     const auto w = EditorLayout::abCopy.width, h = EditorLayout::abCopy.height;
 
     for (int pressed = 0; pressed < 2; ++pressed)
-        images.push_back (Canvas::render (
-            w, h,
-            [&] (Graphics& g)
-            {
-                const Rectangle<float> area (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
-                drawKey (g, area, pressed == 1);
-                const auto dy = pressed == 1 ? 1.0f : 0.0f;
-                const auto colour = Palette::keyText.withAlpha (pressed == 1 ? 0.8f : 1.0f);
-                const auto font = Canvas::sansBold (11.5f);
+        images.push_back (
+            Canvas::render (w, h,
+                            [&] (Graphics& g)
+                            {
+                                // The key fills the frame's lower part, level with the channel switch; above it
+                                // the click area stays see-through.
+                                const auto key = EditorLayout::abCopyKey;
+                                const Rectangle<float> area (0.0f, static_cast<float> (key.y - EditorLayout::abCopy.y), static_cast<float> (key.width),
+                                                             static_cast<float> (key.height));
+                                drawKey (g, area, pressed == 1);
+                                const auto dy = area.getY() + (pressed == 1 ? 1.0f : 0.0f);
+                                const auto keyHeight = area.getHeight();
+                                const auto colour = Palette::keyText.withAlpha (pressed == 1 ? 0.8f : 1.0f);
+                                const auto font = Canvas::sansBold (11.0f);
 
-                for (const auto& [shade, offset] :
-                     { std::pair<Colour, float> { juce::Colours::black.withAlpha (0.8f), -0.7f }, std::pair<Colour, float> { colour, 0.0f } })
-                {
-                    g.setColour (shade);
-                    g.setFont (font);
-                    g.drawText (aToB ? "A" : "B", Rectangle<float> (12.0f, dy + offset, 18.0f, static_cast<float> (h)), juce::Justification::centred, false);
-                    g.drawText (aToB ? "B" : "A", Rectangle<float> (45.0f, dy + offset, 18.0f, static_cast<float> (h)), juce::Justification::centred, false);
-                    g.fillPath (triangle ({ 37.5f, h * 0.5f + dy + offset }, 7.0f, true));
-                }
-            }));
+                                for (const auto& [shade, offset] :
+                                     { std::pair<Colour, float> { juce::Colours::black.withAlpha (0.8f), -0.7f }, std::pair<Colour, float> { colour, 0.0f } })
+                                {
+                                    g.setColour (shade);
+                                    g.setFont (font);
+                                    g.drawText (aToB ? "A" : "B", Rectangle<float> (12.0f, dy + offset, 18.0f, keyHeight), juce::Justification::centred, false);
+                                    g.drawText (aToB ? "B" : "A", Rectangle<float> (45.0f, dy + offset, 18.0f, keyHeight), juce::Justification::centred, false);
+                                    g.fillPath (triangle ({ 37.5f, keyHeight * 0.5f + dy + offset }, 7.0f, true));
+                                }
+                            }));
 
     return Canvas::strip (images);
 }
@@ -731,20 +747,23 @@ juce::Image ledPlateStrip (const juce::String& caption)
     const auto w = EditorLayout::syncButton.width, h = EditorLayout::syncButton.height;
 
     for (int lit = 0; lit < 2; ++lit)
-        images.push_back (Canvas::render (
-            w, h,
-            [&] (Graphics& g)
-            {
-                const Rectangle<float> area (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
-                drawKey (g, area, lit == 1);
-                Canvas::drawLed (g, { 9.5f, h * 0.5f }, 3.0f, lit == 1, false);
-                const auto dy = lit == 1 ? 0.5f : 0.0f;
-                g.setFont (Canvas::fitted (Canvas::sansBold (9.0f, 0.04f), caption, w - 19.0f));
-                g.setColour (juce::Colours::black.withAlpha (0.8f));
-                g.drawText (caption, Rectangle<float> (16.0f, dy - 0.7f, w - 18.0f, static_cast<float> (h)), juce::Justification::centred, false);
-                g.setColour (Palette::keyText);
-                g.drawText (caption, Rectangle<float> (16.0f, dy, w - 18.0f, static_cast<float> (h)), juce::Justification::centred, false);
-            }));
+        images.push_back (Canvas::render (w, h,
+                                          [&] (Graphics& g)
+                                          {
+                                              const Rectangle<float> area (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
+                                              drawKey (g, area, lit == 1);
+                                              Canvas::drawLed (g, { 9.0f, h * 0.5f }, 2.8f, lit == 1, false);
+
+                                              // The caption gets the whole width right of the LED at a size that fits the
+                                              // longest one (STEREO) without squeezing its letters.
+                                              const auto dy = lit == 1 ? 0.5f : 0.0f;
+                                              const Rectangle<float> text (14.0f, dy, w - 16.0f, static_cast<float> (h));
+                                              g.setFont (Canvas::fitted (Canvas::sansBold (8.4f, 0.02f), caption, text.getWidth()));
+                                              g.setColour (juce::Colours::black.withAlpha (0.8f));
+                                              g.drawText (caption, text.translated (0.0f, -0.7f), juce::Justification::centred, false);
+                                              g.setColour (Palette::keyText);
+                                              g.drawText (caption, text, juce::Justification::centred, false);
+                                          }));
 
     return Canvas::strip (images);
 }

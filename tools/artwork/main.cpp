@@ -132,18 +132,26 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    for (const auto& output : outputs())
+    // Each picture in the standard set and in the double-resolution set ("name@2x.png").
+    for (const auto pixelsPerUnit : { 1, 2 })
     {
-        const auto image = output.draw();
-        const auto file = outFolder.getChildFile (output.fileName);
+        Canvas::setResolution (pixelsPerUnit);
 
-        if (! Canvas::writePng (image, file))
+        for (const auto& output : outputs())
         {
-            std::cerr << "vantiro-artwork: cannot write " << file.getFullPathName() << "\n";
-            return 1;
-        }
+            const auto image = output.draw();
+            const auto fileName =
+                pixelsPerUnit == 1 ? juce::String (output.fileName) : juce::String (output.fileName).upToLastOccurrenceOf (".png", false, false) + "@2x.png";
+            const auto file = outFolder.getChildFile (fileName);
 
-        std::cout << output.fileName << "  " << image.getWidth() << " x " << image.getHeight() << "\n";
+            if (! Canvas::writePng (image, file))
+            {
+                std::cerr << "vantiro-artwork: cannot write " << file.getFullPathName() << "\n";
+                return 1;
+            }
+
+            std::cout << fileName << "  " << image.getWidth() << " x " << image.getHeight() << "\n";
+        }
     }
 
     return 0;
