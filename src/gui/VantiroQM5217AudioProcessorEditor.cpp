@@ -1,6 +1,7 @@
 #include "VantiroQM5217AudioProcessorEditor.h"
 
 #include "core/VantiroQM5217AudioProcessor.h"
+#include "engine/FactoryPresetCopy.h"
 #include "engine/ParameterTable.h"
 #include "engine/PatchDocument.h"
 #include "engine/PresetLibrary.h"
@@ -104,6 +105,7 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
         if (safeAlert != nullptr)
             safeAlert->showProblem (problem);
     };
+    vantiro::presets::FactoryPresetCopy::forThisUser().runOnce (presets.onProblem);
 
     arrangeKeyboardOrder();
     applyZoom (vantiro::settings::load (vantiro::settings::defaultFile()).zoomPercent);
