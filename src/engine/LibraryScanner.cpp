@@ -1,5 +1,6 @@
 #include "LibraryScanner.h"
 
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -133,6 +134,9 @@ std::vector<LibraryScanner::Entry> LibraryScanner::entriesOf (const juce::String
     }
 
     ::closedir (directory);
+
+    // The directory's own order is arbitrary; a listing a person reads goes by name.
+    std::sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b) { return compareNames (a.name, b.name) < 0; });
     return entries;
 }
 } // namespace vantiro::presets

@@ -30,8 +30,8 @@ private:
     bool matches (const juce::String& name) const;
     /** False when the folder cannot be read or was read before (a loop, or a second way in). */
     bool scanFolder (const juce::StringArray& components, const juce::File& asFile, LibraryFolder& into, int depth);
-    /** The folder's sub-folders and matching regular files, in listing order. What a link
-        leads to decides its kind, as long as it leads somewhere inside. */
+    /** The folder's sub-folders and matching regular files, sorted by name. What a link leads
+        to decides its kind, as long as it leads somewhere inside. */
     std::vector<Entry> entriesOf (const juce::StringArray& components, FileDescriptor fd) const;
 
     const juce::File root;

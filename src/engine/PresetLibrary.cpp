@@ -135,6 +135,14 @@ std::unique_ptr<juce::XmlElement> readPresetDocument (const juce::File& rootFold
 
 } // namespace
 
+int compareNames (const juce::String& first, const juce::String& second) noexcept
+{
+    if (const auto order = first.compareNatural (second, false); order != 0)
+        return order;
+
+    return first.compare (second);
+}
+
 int Library::idOf (const juce::File& file) const
 {
     for (size_t i = 0; i < items.size(); ++i)

@@ -38,12 +38,19 @@ struct LibraryItem
     juce::String name; // file name without extension
 };
 
+/** The order every listing of presets and folders follows (the menu, previous/next and the
+    save browser): by name without regard to case, with runs of digits compared as numbers, so
+    "Chop 2" comes before "Chop 10" and "deep" sits beside "Deep". Names that differ only in
+    case (possible on this file system) are put in a fixed order so the listing never depends
+    on the directory. Negative, zero or positive, like strcmp. */
+int compareNames (const juce::String& first, const juce::String& second) noexcept;
+
 /** The library as read from disk. Item IDs run from 1 in library order: a folder's sub-folders
-    come first, each completely and recursively, then the folder's own files; entries are taken
-    in the order the directory listing gives them. Hidden files and folders count.
+    come first, each completely and recursively, then the folder's own files; each group sorted
+    by compareNames. Hidden files and folders count.
 
     Only regular files are items. A folder is read once however many links lead to it (the
-    first way in the listing order wins), and no deeper than maximumScanDepth below the root;
+    first way in name order wins), and no deeper than maximumScanDepth below the root;
     links leading out of the root, dangling links and names a stored path cannot carry are
     left out. */
 struct Library

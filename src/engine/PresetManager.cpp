@@ -80,6 +80,11 @@ PresetManager::SaveRequest PresetManager::checkSave (const juce::File& chosen, c
 
     const auto target = chosen.getFullPathName().endsWith (presets::extension) ? chosen : juce::File (chosen.getFullPathName() + presets::extension);
 
+    // A name such as "Slow/Deep" saves into the folder Slow when it is there; a folder is
+    // never made on the side by a save (only New Folder makes one, on purpose).
+    if (const auto parent = target.getParentDirectory(); ! parent.isDirectory())
+        return { target, "There is no folder \"" + parent.getRelativePathFrom (getFolder()) + "\" in the preset folder. Make it with New Folder first." };
+
     // Writing would fail or, for an empty folder, replace it: say why nothing happens.
     if (target.isDirectory())
         return { target, "A folder named \"" + target.getFileName() + "\" is already there. Please choose another name." };

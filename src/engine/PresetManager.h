@@ -47,7 +47,8 @@ public:
     };
 
     /** Checks a target chosen in the save browser (a file inside the preset folder) under the
-        name the user typed; a problem also goes to onProblem. */
+        name the user typed; a problem also goes to onProblem. The target's folder must exist
+        already: a name like "Slow/Deep" saves into Slow or is refused, never makes Slow. */
     SaveRequest requestSave (const juce::File& chosen, const juce::String& typedName) const;
 
     /** True when the current path names a preset file that is there ("Save Preset" then asks

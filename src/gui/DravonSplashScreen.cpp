@@ -4,6 +4,38 @@
 #include "gui/EmbeddedImages.h"
 #include "gui/Palette.h"
 
+/** Invisible, takes every click over its bounds and does nothing with it, and goes away by
+    itself after the double-click time. */
+class DravonSplashScreen::ClickShield : public juce::Component, private juce::Timer
+{
+public:
+    ClickShield()
+        : juce::Component ("aboutClickShield")
+    {
+        setInterceptsMouseClicks (true, false);
+    }
+
+    ~ClickShield() override { stopTimer(); }
+
+    void raise (juce::Component& parent, juce::Rectangle<int> area)
+    {
+        if (getParentComponent() != &parent)
+            parent.addChildComponent (*this);
+
+        setBounds (area);
+        setVisible (true);
+        toFront (false);
+        startTimer (juce::MouseEvent::getDoubleClickTimeout());
+    }
+
+private:
+    void timerCallback() override
+    {
+        stopTimer();
+        setVisible (false);
+    }
+};
+
 DravonSplashScreen::DravonSplashScreen (const juce::String& componentName)
     : juce::Component (componentName),
       image (vantiro::gui::embeddedImage ("about_325x455.png"))
@@ -16,6 +48,8 @@ DravonSplashScreen::DravonSplashScreen (const juce::String& componentName)
     versionLabel_->setJustificationType (juce::Justification::bottomLeft);
     versionLabel_->setColour (juce::Label::textColourId, Palette::panelText);
 
+    // So that Escape reaches the screen while it is shown.
+    setWantsKeyboardFocus (true);
     setVisible (false);
 }
 
@@ -31,7 +65,33 @@ juce::String DravonSplashScreen::versionText() { return juce::String (JucePlugin
 
 void DravonSplashScreen::paint (juce::Graphics& g) { g.drawImage (image, getLocalBounds().toFloat()); }
 
-void DravonSplashScreen::mouseDown (const juce::MouseEvent&) { hideScreen(); }
+void DravonSplashScreen::mouseDown (const juce::MouseEvent&)
+{
+    hideScreen();
+    shieldWhatLiesUnderneath();
+}
+
+bool DravonSplashScreen::keyPressed (const juce::KeyPress& key)
+{
+    if (! key.isKeyCode (juce::KeyPress::escapeKey) || ! isVisible())
+        return false;
+
+    hideScreen();
+    return true;
+}
+
+void DravonSplashScreen::shieldWhatLiesUnderneath()
+{
+    // The second press of a double-click comes within this time and would land on the control
+    // under the screen (the footswitch, say).
+    if (auto* parent = getParentComponent())
+    {
+        if (clickShield_ == nullptr)
+            clickShield_ = std::make_unique<ClickShield>();
+
+        clickShield_->raise (*parent, getBounds());
+    }
+}
 
 void DravonSplashScreen::showScreen()
 {

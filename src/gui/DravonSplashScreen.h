@@ -3,7 +3,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The about screen: a full-window picture with the version, shown modally over the editor and
-    closed by a click anywhere but the version label. */
+    closed by a click anywhere but the version label, or by Escape.
+
+    A double-click that closes it must not click what lies underneath: for the double-click
+    time after a click closed it, a transparent shield over its place takes the clicks.
+*/
 class DravonSplashScreen : public juce::Component
 {
 public:
@@ -11,6 +15,7 @@ public:
     ~DravonSplashScreen() override;
 
     void mouseDown (const juce::MouseEvent& event) override;
+    bool keyPressed (const juce::KeyPress& key) override;
     void paint (juce::Graphics& g) override;
     virtual void showScreen();
     virtual void hideScreen();
@@ -24,8 +29,13 @@ public:
     juce::Label& getVersionLabel() noexcept { return *versionLabel_; }
 
 private:
+    class ClickShield;
+
+    void shieldWhatLiesUnderneath();
+
     juce::Image image;
     std::unique_ptr<juce::Label> versionLabel_;
+    std::unique_ptr<ClickShield> clickShield_;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DravonSplashScreen)
 };

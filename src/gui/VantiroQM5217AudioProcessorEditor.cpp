@@ -11,6 +11,7 @@
 #include "gui/ControlTooltips.h"
 #include "gui/EmbeddedImages.h"
 #include "gui/Palette.h"
+#include "presets/ModalPanel.h"
 
 #include <cmath>
 
@@ -96,6 +97,7 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     }
 
     savePresetBrowser_->setRestoreParentModal (false);
+    savePresetBrowser_->coverWhileShown (*alert_); // a failed save is reported over the browser
     overwritePresetComponent_->setRestoreParentModal (false);
     alert_->setRestoreParentModal (false);
 
@@ -353,8 +355,15 @@ void VantiroQM5217AudioProcessorEditor::showOptionsMenu()
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (fileButton_.get()),
                         [safeThis = juce::Component::SafePointer<VantiroQM5217AudioProcessorEditor> (this)] (int result)
                         {
-                            if (safeThis != nullptr)
-                                safeThis->handleOptionsMenu (result);
+                            if (safeThis == nullptr)
+                                return;
+
+                            vantiro::panels::afterMenuHasClosed (*safeThis,
+                                                                 [safeThis, result]
+                                                                 {
+                                                                     if (safeThis != nullptr)
+                                                                         safeThis->handleOptionsMenu (result);
+                                                                 });
                         });
 }
 
@@ -382,7 +391,8 @@ void VantiroQM5217AudioProcessorEditor::handleOptionsMenu (int itemId)
 
             if (manual.existsAsFile())
             {
-                manual.startAsProcess();
+                openOnDesktop (manual.getFullPathName(),
+                               "The user manual could not be opened: no program to show it was found. It is here:\n\"" + manual.getFullPathName() + "\"");
             }
             else
             {
@@ -392,7 +402,10 @@ void VantiroQM5217AudioProcessorEditor::handleOptionsMenu (int itemId)
             break;
         }
 
-        case 4: juce::URL (websiteAddress).launchInDefaultBrowser(); break;
+        case 4:
+            openOnDesktop (websiteAddress,
+                           "The Dravon website could not be opened: no web browser was found. Its address is:\n" + juce::String (websiteAddress));
+            break;
 
         case beatLockMenuItem: processor.setBeatLocked (! processor.isBeatLocked()); break;
 
@@ -403,6 +416,16 @@ void VantiroQM5217AudioProcessorEditor::handleOptionsMenu (int itemId)
 
             break;
     }
+}
+
+void VantiroQM5217AudioProcessorEditor::openOnDesktop (const juce::String& target, const juce::String& messageWhenNothingOpensIt)
+{
+    desktopOpener.open (target,
+                        [safeAlert = juce::Component::SafePointer<DravonAlertComponent> (alert_.get()), messageWhenNothingOpensIt]
+                        {
+                            if (safeAlert != nullptr)
+                                safeAlert->showProblem (messageWhenNothingOpensIt);
+                        });
 }
 
 void VantiroQM5217AudioProcessorEditor::askToOverwrite (const juce::File& target)
@@ -482,15 +505,9 @@ void VantiroQM5217AudioProcessorEditor::buttonClicked (juce::Button* button)
     {
         showAbout();
     }
-    else if (button == presetDecButton_.get())
+    else if (button == presetDecButton_.get() || button == presetIncButton_.get())
     {
-        presetMenu_->selectPreviousItem();
-        stepPreset();
-    }
-    else if (button == presetIncButton_.get())
-    {
-        presetMenu_->selectNextItem();
-        stepPreset();
+        stepThroughLibrary (button == presetIncButton_.get());
     }
     else if (button == abButton_.get())
     {
@@ -570,6 +587,24 @@ void VantiroQM5217AudioProcessorEditor::updateCopyButtonImage()
 {
     const auto name = abButton_->getToggleState() ? "plate_copy_b_to_a_75x25_2frames.png" : "plate_copy_a_to_b_75x25_2frames.png";
     abCopyButton_->setImage (embeddedImage (name, artworkResolution), artworkResolution);
+}
+
+void VantiroQM5217AudioProcessorEditor::stepThroughLibrary (bool forward)
+{
+    // Presets copied in since the menu was last read count; with none there is nothing to
+    // step to and nothing worth a message.
+    if (! presetMenu_->hasItems())
+        presetMenu_->refreshMenu();
+
+    if (! presetMenu_->hasItems())
+        return;
+
+    if (forward)
+        presetMenu_->selectNextItem();
+    else
+        presetMenu_->selectPreviousItem();
+
+    stepPreset();
 }
 
 void VantiroQM5217AudioProcessorEditor::stepPreset()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/DesktopOpener.h"
 #include "gui/Dravon2StateButton.h"
 #include "gui/Dravon2StateKickButton.h"
 #include "gui/Dravon4StateButton3PDT.h"
@@ -77,6 +78,8 @@ public:
 
     /** For tests: a child control by its member name ("depthKnob_", ...). */
     juce::Component* findControl (const juce::String& name) const;
+    /** For tests: what opens the manual and the web site. */
+    DesktopOpener& getDesktopOpener() noexcept { return desktopOpener; }
 
 private:
     void timerCallback() override;
@@ -97,11 +100,13 @@ private:
     void refreshControls();
     void updateRateKnobVisibility();
     void updateCopyButtonImage();
+    void stepThroughLibrary (bool forward);
     void stepPreset();
     void switchChannel();
     void showOptionsMenu();
     void showAbout();
     void askToOverwrite (const juce::File& target);
+    void openOnDesktop (const juce::String& target, const juce::String& messageWhenNothingOpensIt);
     void loadArtwork();
     void updateTooltips();
     void arrangeKeyboardOrder();
@@ -142,6 +147,7 @@ private:
     std::unique_ptr<DravonAlertComponent> alert_;
 
     juce::TooltipWindow tooltipWindow;
+    DesktopOpener desktopOpener;
     juce::VBlankAttachment displayFrames { this, [this] { onDisplayFrame(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantiroQM5217AudioProcessorEditor)

@@ -1,5 +1,6 @@
 #include "DravonAlertComponent.h"
 
+#include "DravonMessageLabel.h"
 #include "ModalPanel.h"
 #include "PanelImages.h"
 #include "gui/EditorLayout.h"
@@ -16,7 +17,7 @@ DravonAlertComponent::DravonAlertComponent (const juce::String& componentName)
     iconImage = panels::iconImage (iconKind);
     setSize (EditorLayout::width, EditorLayout::height);
 
-    titleText_ = std::make_unique<juce::Label> ("titleText_", juce::String());
+    titleText_ = std::make_unique<DravonMessageLabel> ("titleText_");
     titleText_->setJustificationType (juce::Justification::centred);
     titleText_->setColour (juce::Label::textColourId, Palette::panelText);
     titleText_->setFont (juce::Font (14.0f));
@@ -33,6 +34,9 @@ DravonAlertComponent::DravonAlertComponent (const juce::String& componentName)
     cancelButton_->setImage (panels::buttonImage (cancelImageKind));
     addAndMakeVisible (*cancelButton_);
     cancelButton_->addListener (this);
+
+    // Escape reaches the panel wherever the focus is inside it.
+    setWantsKeyboardFocus (true);
 }
 
 DravonAlertComponent::~DravonAlertComponent()
@@ -58,7 +62,8 @@ void DravonAlertComponent::showPanel (int buttonLayout, int iconKindToShow)
         repaint();
     }
 
-    titleText_->setBoundsRelative (0.1f, 0.3f, 0.8f, 0.4f);
+    // Between the icon and the keys: a long message gets a smaller font, never the icon's place.
+    titleText_->setBounds (messageArea());
 
     if (buttonLayout == okAndCancel)
     {
@@ -74,6 +79,28 @@ void DravonAlertComponent::showPanel (int buttonLayout, int iconKindToShow)
 
     setVisible (true);
     toFront (false);
+
+    // Return presses the key that holds the focus. Every question with two keys here may
+    // destroy a file (an overwrite), so the safe answer holds it; a message has only OK.
+    if (buttonLayout == okAndCancel)
+        cancelButton_->grabKeyboardFocus();
+    else
+        okButton_->grabKeyboardFocus();
+}
+
+bool DravonAlertComponent::keyPressed (const juce::KeyPress& key)
+{
+    const auto escape = key.isKeyCode (juce::KeyPress::escapeKey);
+    const auto returnKey = key.isKeyCode (juce::KeyPress::returnKey);
+
+    if (! (escape || returnKey) || ! isVisible())
+        return false;
+
+    // Escape never confirms: it is the CANCEL key, or closes a message. Return reaches the
+    // panel only when no key of it has the focus (the window had none when the panel came
+    // up, say): it then gives the safe answer too, never the OK of a question.
+    cancelButtonClicked();
+    return true;
 }
 
 void DravonAlertComponent::hidePanel()

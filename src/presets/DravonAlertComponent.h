@@ -45,8 +45,16 @@ public:
 
     void paint (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;
+    /** Escape cancels (closes a message); Return is the focused key's, CANCEL in a question,
+        and cancels when no key has the focus. */
+    bool keyPressed (const juce::KeyPress& key) override;
 
     juce::String getMessage() const { return titleText_->getText(); }
+    const juce::Label& getMessageLabel() const noexcept { return *titleText_; }
+
+    /** Where the message goes: below the icons (drawn 12 pixels down, so ending at y 167),
+        above the keys (from y 307). */
+    static juce::Rectangle<int> messageArea() noexcept { return { 24, 172, 277, 130 }; }
     int getIconKind() const noexcept { return iconKind; }
     bool getRestoreParentModal() const noexcept { return restoreParentModal; }
     juce::Button& getOkButton() noexcept { return *okButton_; }

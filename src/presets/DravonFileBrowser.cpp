@@ -5,6 +5,8 @@
 #include "gui/EditorLayout.h"
 #include "gui/Palette.h"
 
+#include <algorithm>
+
 namespace panels = vantiro::panels;
 
 DravonFileBrowser::DravonFileBrowser (const juce::String& componentName, const juce::File& folder, const juce::String& pattern, int mode, int caption,
@@ -17,6 +19,7 @@ DravonFileBrowser::DravonFileBrowser (const juce::String& componentName, const j
       okImageKind (okKind)
 {
     setLookAndFeel (&browserLookAndFeel);
+    setWantsKeyboardFocus (true);
 
     if (const auto flags = flagsForMode (browserMode); flags != 0)
         buildBrowser (flags);
@@ -25,6 +28,10 @@ DravonFileBrowser::DravonFileBrowser (const juce::String& componentName, const j
 DravonFileBrowser::~DravonFileBrowser()
 {
     stopTimer();
+
+    for (auto& panel : coveringPanels)
+        if (panel != nullptr)
+            panel->removeComponentListener (this);
 
     if (fileBrowser_ != nullptr)
         fileBrowser_->removeListener (this);
@@ -82,6 +89,10 @@ void DravonFileBrowser::buildBrowser (int flags)
     fileBrowser_->setColour (juce::Label::textColourId, Palette::panelText);
     fileBrowser_->setFilenameBoxLabel ("Name:");
 
+    // The name box keeps Escape to itself; here it cancels the panel like everywhere else.
+    if (auto* box = nameBox())
+        box->onEscapeKey = [this] { cancelButtonClicked(); };
+
     okButton_ = std::make_unique<Dravon2StateKickButton> ("OK");
     okButton_->setImage (panels::buttonImage (okImageKind));
     addAndMakeVisible (*okButton_);
@@ -106,7 +117,33 @@ void DravonFileBrowser::buildBrowser (int flags)
             std::make_unique<DravonNewFolderComponent> ("newFolderComponent_", fileBrowser_.get(), "Please enter the name of the new folder:");
         addChildComponent (*newFolderComponent_);
         newFolderComponent_->setRestoreParentModal (true);
+        coverWhileShown (*newFolderComponent_);
     }
+}
+
+void DravonFileBrowser::coverWhileShown (juce::Component& panel)
+{
+    coveringPanels.emplace_back (&panel);
+    panel.addComponentListener (this);
+}
+
+bool DravonFileBrowser::isCovered() const
+{
+    return std::any_of (coveringPanels.begin(), coveringPanels.end(), [] (const auto& panel) { return panel != nullptr && panel->isVisible(); });
+}
+
+void DravonFileBrowser::componentVisibilityChanged (juce::Component&)
+{
+    const auto covered = isCovered();
+
+    for (auto* own : std::initializer_list<juce::Component*> { okButton_.get(), cancelButton_.get(), newFolderButton_.get(), fileBrowser_.get() })
+        if (own != nullptr)
+            own->setVisible (! covered);
+
+    // Back from a panel, typing goes on in the name box.
+    if (! covered && isShowing())
+        if (auto* box = nameBox())
+            box->grabKeyboardFocus();
 }
 
 void DravonFileBrowser::showPanel()
@@ -125,7 +162,7 @@ void DravonFileBrowser::showPanel()
             fileBrowser_->setRoot (initialFolder);
 
         fileBrowser_->refresh();
-        fileBrowser_->setFileName ({});
+        fileBrowser_->setFileName (nameToStartWith());
     }
 
     shownBefore = true;
@@ -162,6 +199,15 @@ void DravonFileBrowser::newFolderButtonClicked()
 }
 
 void DravonFileBrowser::setRestoreParentModal (bool shouldRestore) { restoreParentModal = shouldRestore; }
+
+bool DravonFileBrowser::keyPressed (const juce::KeyPress& key)
+{
+    if (! key.isKeyCode (juce::KeyPress::escapeKey) || ! isVisible())
+        return false;
+
+    cancelButtonClicked();
+    return true;
+}
 
 void DravonFileBrowser::paint (juce::Graphics& g)
 {
@@ -221,6 +267,8 @@ juce::TextEditor* DravonFileBrowser::nameBox() const
 
     return nullptr;
 }
+
+juce::String DravonFileBrowser::nameToStartWith() const { return {}; }
 
 juce::String DravonFileBrowser::typedName() const
 {

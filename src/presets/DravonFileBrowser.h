@@ -12,7 +12,11 @@
     Browser modes: 1 open a file, 2 open several files, 3 open files and folders, 4 open a
     folder, 5 save a file (adds New Folder). Any other mode builds an empty panel.
 */
-class DravonFileBrowser : public juce::Component, public juce::Button::Listener, public juce::FileBrowserListener, protected juce::Timer
+class DravonFileBrowser : public juce::Component,
+                          public juce::Button::Listener,
+                          public juce::FileBrowserListener,
+                          protected juce::Timer,
+                          private juce::ComponentListener
 {
 public:
     enum Mode
@@ -42,11 +46,18 @@ public:
     virtual void newFolderButtonClicked();
     virtual void setRestoreParentModal (bool shouldRestore);
 
+    /** While the panel shows over the browser (one of its own, or a message of the editor's),
+        the browser's own keys and list are hidden: the panel's art leaves them visible beside
+        its own keys. */
+    void coverWhileShown (juce::Component& panel);
+
     /** The toolkit flags a browser mode selects; 0 for a mode outside 1 to 5. */
     static int flagsForMode (int browserMode) noexcept;
 
     void paint (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;
+    /** Escape cancels, from the name box or wherever the focus is in the panel. */
+    bool keyPressed (const juce::KeyPress& key) override;
 
     void selectionChanged() override;
     void fileClicked (const juce::File& file, const juce::MouseEvent& event) override;
@@ -71,6 +82,9 @@ protected:
     juce::String typedName() const;
     /** The toolkit browser's file-name box. */
     juce::TextEditor* nameBox() const;
+
+    /** The name the file-name box starts with at each showing (empty here). */
+    virtual juce::String nameToStartWith() const;
 
     juce::String wildcard;
     juce::File initialFolder;
@@ -99,5 +113,10 @@ protected:
     std::unique_ptr<DravonNewFolderComponent> newFolderComponent_;
 
 private:
+    void componentVisibilityChanged (juce::Component& component) override;
+    bool isCovered() const;
+
+    std::vector<juce::Component::SafePointer<juce::Component>> coveringPanels;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DravonFileBrowser)
 };

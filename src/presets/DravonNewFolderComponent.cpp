@@ -45,6 +45,8 @@ DravonNewFolderComponent::DravonNewFolderComponent (const juce::String& componen
     addChildComponent (*alertComponent_);
     alertComponent_->setBounds (EditorLayout::editor.toRectangle());
     alertComponent_->setRestoreParentModal (true);
+
+    setWantsKeyboardFocus (true);
 }
 
 DravonNewFolderComponent::~DravonNewFolderComponent()
@@ -80,6 +82,16 @@ void DravonNewFolderComponent::hidePanel()
 }
 
 void DravonNewFolderComponent::paint (juce::Graphics& g) { g.drawImageAt (backgroundImage, 0, 0); }
+
+bool DravonNewFolderComponent::keyPressed (const juce::KeyPress& key)
+{
+    // The name editor handles its own Escape; this is for when a key has the focus.
+    if (! key.isKeyCode (juce::KeyPress::escapeKey) || ! isVisible())
+        return false;
+
+    cancelButton_->triggerClick();
+    return true;
+}
 
 void DravonNewFolderComponent::buttonClicked (juce::Button* button)
 {

@@ -1,5 +1,6 @@
 #include "DravonOptionMenuTree.h"
 
+#include "ModalPanel.h"
 #include "engine/PresetLocations.h"
 #include "engine/StoredPathText.h"
 
@@ -44,22 +45,48 @@ bool DravonOptionMenuTree::refreshMenu()
 {
     library = presets::scanLibrary (rootFolder, wildcard, searchSubfolders);
 
-    if (const auto id = library.idOf (presets::resolve (rootFolder, currentFile)); id > 0)
+    const auto currentId = idOfCurrentFile();
+
+    // Item IDs move when files come or go: the position follows its file, else the current one.
+    if (const auto positionId = library.idOf (positionFile); positionId > 0)
     {
-        currentItemId = id;
-        return true;
+        currentItemId = positionId;
+    }
+    else if (currentId > 0)
+    {
+        currentItemId = currentId;
+        positionFile = library.items[(size_t) currentId - 1].file;
     }
 
-    return false;
+    return currentId > 0;
 }
+
+int DravonOptionMenuTree::idOfCurrentFile() const { return library.idOf (presets::resolve (rootFolder, currentFile)); }
+
+void DravonOptionMenuTree::setStepPosition (int itemId)
+{
+    if (itemId <= 0 || itemId >= getNextItemId())
+        return;
+
+    currentItemId = itemId;
+    positionFile = library.items[(size_t) itemId - 1].file;
+}
+
+void DravonOptionMenuTree::setEmptyMenuText (const juce::String& text) { emptyMenuText = text; }
 
 void DravonOptionMenuTree::setCurrentFile (const juce::String& path)
 {
-    currentFile = vantiro::storedpath::toStored (path);
+    const auto newFile = vantiro::storedpath::toStored (path);
+
+    // The same file again (the editor re-reads it after every load) leaves the position alone.
+    if (newFile != currentFile || positionFile == juce::File())
+        positionFile = presets::resolve (rootFolder, newFile);
+
+    currentFile = newFile;
     currentFileIsItem = refreshMenu();
 
     if (currentFileIsItem)
-        setText (getItemName (currentItemId - 1), juce::dontSendNotification);
+        setText (getItemName (idOfCurrentFile() - 1), juce::dontSendNotification);
     else
         setText (presets::resolve (rootFolder, currentFile).getFileNameWithoutExtension(), juce::dontSendNotification);
 }
@@ -69,7 +96,7 @@ void DravonOptionMenuTree::selectItem (int itemId)
     if (itemId <= 0 || itemId >= getNextItemId())
         return;
 
-    currentItemId = itemId;
+    setStepPosition (itemId);
     currentFile = relativePathOf (itemId);
     setText (getItemName (itemId - 1), juce::dontSendNotification);
 }
@@ -78,24 +105,36 @@ void DravonOptionMenuTree::selectNextItem() { selectItem (currentItemId < getNex
 
 void DravonOptionMenuTree::selectPreviousItem() { selectItem (currentItemId > 1 ? currentItemId - 1 : getNextItemId() - 1); }
 
-juce::PopupMenu DravonOptionMenuTree::buildFolderMenu (const presets::LibraryFolder& folder) const
+juce::PopupMenu DravonOptionMenuTree::buildFolderMenu (const presets::LibraryFolder& folder, int tickedId) const
 {
     juce::PopupMenu menu;
 
     for (const auto& subfolder : folder.subfolders)
     {
-        auto subMenu = buildFolderMenu (subfolder);
+        auto subMenu = buildFolderMenu (subfolder, tickedId);
         const auto hasEntries = subMenu.getNumItems() > 0;
         menu.addSubMenu (subfolder.name, std::move (subMenu), hasEntries);
     }
 
     for (const auto id : folder.itemIds)
-        menu.addItem (id, library.items[(size_t) id - 1].file.getFileName(), true, id == currentItemId);
+        menu.addItem (id, library.items[(size_t) id - 1].file.getFileName(), true, id == tickedId);
 
     return menu;
 }
 
-juce::PopupMenu DravonOptionMenuTree::buildPopupMenu() const { return buildFolderMenu (library.root); }
+juce::PopupMenu DravonOptionMenuTree::buildPopupMenu() const
+{
+    if (library.items.empty() && emptyMenuText.isNotEmpty())
+    {
+        juce::PopupMenu menu;
+        // Never chosen (it is disabled), and an ID no item can have while there are none.
+        menu.addItem (juce::PopupMenu::Item (emptyMenuText).setID (1).setEnabled (false));
+        return menu;
+    }
+
+    // The tick marks the current file, which a failed step leaves behind the position.
+    return buildFolderMenu (library.root, idOfCurrentFile());
+}
 
 void DravonOptionMenuTree::mouseDown (const juce::MouseEvent&)
 {
@@ -105,12 +144,20 @@ void DravonOptionMenuTree::mouseDown (const juce::MouseEvent&)
     if (menu.getNumItems() == 0)
         return;
 
-    // Plug-ins run without modal loops: the choice arrives in the callback.
+    // Plug-ins run without modal loops: the choice arrives in the callback, and is acted on
+    // once the menu's window is gone (see vantiro::panels::afterMenuHasClosed).
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
                         [safeThis = juce::WeakReference<DravonOptionMenuTree> (this)] (int result)
                         {
-                            if (safeThis != nullptr)
-                                safeThis->handleMenuChoice (result);
+                            if (safeThis == nullptr)
+                                return;
+
+                            vantiro::panels::afterMenuHasClosed (*safeThis,
+                                                                 [safeThis, result]
+                                                                 {
+                                                                     if (safeThis != nullptr)
+                                                                         safeThis->handleMenuChoice (result);
+                                                                 });
                         });
 }
 
@@ -119,14 +166,15 @@ void DravonOptionMenuTree::handleMenuChoice (int itemId)
     if (itemId <= 0 || itemId >= getNextItemId())
         return;
 
-    currentItemId = itemId;
+    setStepPosition (itemId);
     currentFile = relativePathOf (itemId);
 
     if (currentFile != lastChosenFile)
     {
-        callChangeListeners();
+        // Named first: a listener whose load fails puts back the name of what is loaded.
         lastChosenFile = currentFile;
         setText (getItemName (itemId - 1), juce::dontSendNotification);
+        callChangeListeners();
     }
     else
     {

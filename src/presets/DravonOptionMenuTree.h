@@ -10,6 +10,11 @@
     Item IDs run from 1 in library order; 0 means no current item. The current file is kept in
     the stored form: relative to the root folder, '\' as the separator. The label's listeners
     hear of a choice made in the pop-up, never of setCurrentFile, selectItem or stepping.
+
+    Previous/next step from a position (getCurrentItemId) that normally is the current file's
+    item. The two part when a preset fails to load: the name goes back to the preset whose
+    values are loaded, the position stays on the failed file so the next step moves past it.
+    Re-reading the library or setting the same current file again keeps the position.
 */
 class DravonOptionMenuTree : public juce::Label
 {
@@ -33,6 +38,16 @@ public:
     /** Reads the library from disk again; true when the current file is one of its items. */
     bool refreshMenu();
 
+    bool hasItems() const noexcept { return ! library.items.empty(); }
+
+    /** Makes an item the one previous/next step from, leaving the current file and the name
+        as they are. IDs outside the list are ignored. */
+    void setStepPosition (int itemId);
+
+    /** The single disabled entry the pop-up shows when the library has no items; with an
+        empty text (the default) an empty library shows no pop-up at all. */
+    void setEmptyMenuText (const juce::String& text);
+
     /** The pop-up as last built (for tests and accessibility). */
     juce::PopupMenu buildPopupMenu() const;
 
@@ -50,12 +65,16 @@ protected:
     bool currentFileIsItem = false;
 
 private:
-    juce::PopupMenu buildFolderMenu (const vantiro::presets::LibraryFolder& folder) const;
+    juce::PopupMenu buildFolderMenu (const vantiro::presets::LibraryFolder& folder, int tickedId) const;
+    /** The current file's item ID in the list as last read (0: not an item). */
+    int idOfCurrentFile() const;
 
     juce::File rootFolder;
     juce::String lastChosenFile;
     juce::String currentFile;
     int currentItemId = 0;
+    juce::File positionFile; // the item currentItemId names, kept across re-reads
+    juce::String emptyMenuText;
     juce::String wildcard { "*" };
     bool searchSubfolders = true;
     vantiro::presets::Library library;

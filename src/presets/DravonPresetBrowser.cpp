@@ -1,7 +1,10 @@
 #include "DravonPresetBrowser.h"
 
+#include "DravonBrowserLookAndFeel.h"
 #include "PanelImages.h"
+#include "engine/PresetLibrary.h"
 #include "engine/PresetManager.h"
+#include "gui/Palette.h"
 
 namespace panels = vantiro::panels;
 
@@ -12,12 +15,140 @@ DravonPresetBrowser::DravonPresetBrowser (const juce::String& componentName, con
 {
     overwriteComponent_ = std::make_unique<DravonOverwriteComponent2> ("overwriteComponent_");
     addChildComponent (*overwriteComponent_);
+    coverWhileShown (*overwriteComponent_);
+
+    // Beside the greyed SAVE, in the corner the keys leave free.
+    outsideNote_ = std::make_unique<juce::Label> ("outsideNote_", outsideNoteText);
+    outsideNote_->setFont (DravonBrowserLookAndFeel::textFont (13.0f));
+    outsideNote_->setColour (juce::Label::textColourId, Palette::panelText);
+    outsideNote_->setJustificationType (juce::Justification::centredLeft);
+    outsideNote_->setMinimumHorizontalScale (1.0f);
+    outsideNote_->setInterceptsMouseClicks (false, false);
+    addChildComponent (*outsideNote_);
+    outsideNote_->setBounds (18, 388, 150, 48);
+
+    if (auto* box = getPathBox())
+    {
+        // A list of the folders on the way, not a place to type paths into.
+        box->setEditableText (false);
+        box->onChange = [this] { folderChosenInPathBox(); };
+    }
+
+    if (auto* box = nameBox())
+    {
+        openTypedName = box->onReturnKey;
+        box->onReturnKey = [this] { nameBoxReturnPressed(); };
+    }
 }
 
 DravonPresetBrowser::~DravonPresetBrowser()
 {
     stopTimer();
     overwriteComponent_.reset();
+}
+
+juce::ComboBox* DravonPresetBrowser::getPathBox() const
+{
+    if (fileBrowser_ == nullptr)
+        return nullptr;
+
+    for (auto* child : fileBrowser_->getChildren())
+        if (auto* box = dynamic_cast<juce::ComboBox*> (child))
+            return box;
+
+    return nullptr;
+}
+
+juce::String DravonPresetBrowser::pathBoxText (const juce::File& presetFolder, const juce::File& folder)
+{
+    if (folder == presetFolder)
+        return "Presets";
+
+    if (folder.isAChildOf (presetFolder))
+        return "Presets/" + folder.getRelativePathFrom (presetFolder);
+
+    return folder.getFullPathName();
+}
+
+void DravonPresetBrowser::updatePathBox()
+{
+    auto* box = getPathBox();
+
+    if (box == nullptr || presets == nullptr || fileBrowser_ == nullptr)
+        return;
+
+    const auto folder = presets->getFolder();
+    const auto shown = fileBrowser_->getRoot();
+    const auto text = pathBoxText (folder, shown);
+
+    // The toolkit writes the full path back whenever it sets its folder.
+    if (shown == pathBoxShows && box->getText() == text)
+        return;
+
+    pathBoxShows = shown;
+    pathBoxFolders.clear();
+    box->clear (juce::dontSendNotification);
+
+    // From the preset folder down to the one shown; outside, the way back in.
+    if (presets->isWithinFolder (shown))
+    {
+        for (auto step = shown; step != folder && step.isAChildOf (folder); step = step.getParentDirectory())
+            pathBoxFolders.insert (pathBoxFolders.begin(), step);
+    }
+
+    pathBoxFolders.insert (pathBoxFolders.begin(), folder);
+
+    for (size_t i = 0; i < pathBoxFolders.size(); ++i)
+        box->addItem (pathBoxText (folder, pathBoxFolders[i]), (int) i + 1);
+
+    box->setText (text, juce::dontSendNotification);
+}
+
+void DravonPresetBrowser::folderChosenInPathBox()
+{
+    auto* box = getPathBox();
+
+    if (box == nullptr || fileBrowser_ == nullptr)
+        return;
+
+    const auto index = box->getSelectedId() - 1;
+
+    if (juce::isPositiveAndBelow (index, (int) pathBoxFolders.size()) && pathBoxFolders[(size_t) index].isDirectory())
+        fileBrowser_->setRoot (pathBoxFolders[(size_t) index]);
+}
+
+void DravonPresetBrowser::browserRootChanged (const juce::File& newRoot)
+{
+    DravonFileBrowser::browserRootChanged (newRoot);
+    updatePathBox();
+}
+
+juce::String DravonPresetBrowser::nameToStartWith() const
+{
+    // Saving again under the current name (or a variation of it) is the usual case.
+    if (presets == nullptr)
+        return {};
+
+    return vantiro::presets::resolve (presets->getFolder(), presets->getCurrentPath()).getFileNameWithoutExtension();
+}
+
+void DravonPresetBrowser::nameBoxReturnPressed()
+{
+    // The toolkit takes "a/b" as the way to a folder a and goes there even when it is not
+    // there; a name whose folder is missing is refused by SAVE with a message instead.
+    const auto typed = typedName();
+
+    if (fileBrowser_ != nullptr && typed.containsChar (juce::File::getSeparatorChar()) &&
+        ! fileBrowser_->getRoot().getChildFile (typed).getParentDirectory().isDirectory())
+    {
+        if (okButton_ != nullptr)
+            okButton_->triggerClick();
+
+        return;
+    }
+
+    if (openTypedName != nullptr)
+        openTypedName();
 }
 
 void DravonPresetBrowser::timerCallback()
@@ -35,6 +166,10 @@ void DravonPresetBrowser::timerCallback()
 
     panels::setEnabledLook (*okButton_, canSave);
     panels::setEnabledLook (*newFolderButton_, canMakeFolder);
+
+    // SAVE greyed for being outside (not for an empty name) says why.
+    outsideNote_->setVisible (! presets->isWithinFolder (root) && okButton_->isVisible());
+    updatePathBox();
 }
 
 void DravonPresetBrowser::okButtonClicked()

@@ -9,6 +9,8 @@ namespace presets = vantiro::presets;
 DravonPresetMenu::DravonPresetMenu (const juce::String& componentName)
     : DravonOptionMenuTree (componentName)
 {
+    // Clicking the name must show something even before the first preset is saved.
+    setEmptyMenuText (noPresetsText);
 }
 
 DravonPresetMenu::~DravonPresetMenu() = default;
@@ -30,10 +32,11 @@ void DravonPresetMenu::selectItem (int itemId)
 
 void DravonPresetMenu::handleMenuChoice (int itemId)
 {
-    DravonOptionMenuTree::handleMenuChoice (itemId);
-
-    if (itemId > 0)
+    // Cleared before the listeners load the choice: a failed load marks the name again.
+    if (itemId > 0 && itemId < getNextItemId())
         modified = false;
+
+    DravonOptionMenuTree::handleMenuChoice (itemId);
 }
 
 void DravonPresetMenu::markModified()
@@ -57,11 +60,20 @@ int DravonPresetMenu::loadPreset (PresetManager& manager, const juce::String& pr
 {
     const auto result = manager.load (presetPath);
 
-    // A failed load leaves the values as they were: the name must not claim otherwise.
     if (! vantiro::patch::appliedValues (result))
-        markModified();
+        showLoadedPresetAfterFailure (manager);
 
     return result;
+}
+
+void DravonPresetMenu::showLoadedPresetAfterFailure (const PresetManager& manager)
+{
+    // The values are those of the preset loaded before: its name shows, the position stays on
+    // the failed file so that the next step moves past it instead of hitting it again.
+    const auto failedPosition = getCurrentItemId();
+    setCurrentFile (manager.getCurrentPath());
+    setStepPosition (failedPosition);
+    checkModified (manager);
 }
 
 bool DravonPresetMenu::savePreset (PresetManager& manager, const juce::String& presetPath)

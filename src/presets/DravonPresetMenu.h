@@ -21,7 +21,9 @@ public:
     virtual void markModified();
     /** Marks the name modified when the values differ from the current preset's file. */
     virtual void checkModified (const PresetManager& presets);
-    /** Loads the preset a stored path names; returns the load result (0 when nothing was read). */
+    /** Loads the preset a stored path names; returns the load result (0 when nothing was read).
+        After a failure the name is that of the preset still loaded, and previous/next go on
+        from the failed file. */
     virtual int loadPreset (PresetManager& presets, const juce::String& presetPath);
     /** Saves the preset to a stored path or a full path inside the preset folder, and makes it
         the current file; false when it could not be written. */
@@ -30,7 +32,11 @@ public:
 
     bool isModified() const noexcept { return modified; }
 
+    static constexpr const char* noPresetsText = "No presets yet";
+
 private:
+    void showLoadedPresetAfterFailure (const PresetManager& manager);
+
     bool modified = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DravonPresetMenu)

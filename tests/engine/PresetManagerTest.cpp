@@ -134,6 +134,7 @@ TEST_F (PresetFlows, ASaveRequestSaysWhatHappensNext)
 {
     addPreset ("Deep.dqmp", 0.5f);
     folder.getChildFile ("Taken.dqmp").createDirectory();
+    ASSERT_TRUE (folder.getChildFile ("Slow").createDirectory());
 
     const struct
     {
@@ -149,6 +150,10 @@ TEST_F (PresetFlows, ASaveRequestSaysWhatHappensNext)
         { folder.getChildFile ("a\\b"), "a\\b", "", false, "cannot be used" },
         { folder.getChildFile ("Taken"), "Taken", "", false, "A folder named \"Taken.dqmp\"" },
         { folder.getSiblingFile ("Elsewhere").getChildFile ("x"), "x", "", false, "inside the preset folder" },
+        // A typed folder part saves into that folder when it is there, and never makes it.
+        { folder.getChildFile ("Slow/Deep"), "Slow/Deep", "Deep.dqmp", false, "" },
+        { folder.getChildFile ("a/b"), "a/b", "", false, "There is no folder \"a\" in the preset folder" },
+        { folder.getChildFile ("Slow/x/y"), "Slow/x/y", "", false, "There is no folder \"Slow/x\"" },
     };
 
     for (const auto& c : cases)
@@ -171,6 +176,7 @@ TEST_F (PresetFlows, ASaveRequestSaysWhatHappensNext)
     }
 
     EXPECT_EQ (manager.overwriteQuestion (folder.getChildFile ("Slow/Deep.dqmp")), "Are you sure you want to overwrite this preset?\n\n\"Slow/Deep.dqmp\"");
+    EXPECT_FALSE (folder.getChildFile ("a").exists()) << "asking made no folder";
 }
 
 TEST_F (PresetFlows, ASaveWritesTheActiveChannelAndMakesItCurrentUnlessItFails)

@@ -5,6 +5,7 @@
 #include "engine/PresetLocations.h"
 #include "gui/EditorLayout.h"
 #include "gui/VantiroQM5217AudioProcessorEditor.h"
+#include "presets/PanelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -448,6 +449,38 @@ TEST_F (Editor, OptionsMenuFlows)
 }
 
 // Save Preset offers to overwrite only a preset file the library finds inside the preset folder.
+// With nothing on the desktop to open them, the manual and the web site say so and say where.
+TEST_F (Editor, ManualAndWebsiteSayWhereWhenNothingOpensThem)
+{
+    auto& alert = control<DravonAlertComponent> ("alert_");
+    const auto manual = vantiro::userManualFile();
+    ASSERT_TRUE (manual.getParentDirectory().createDirectory());
+    ASSERT_TRUE (manual.replaceWithText ("%PDF-1.4"));
+    editor->getDesktopOpener().setOpeners ({ juce::StringArray ("/bin/false") });
+
+    const std::pair<int, juce::String> items[] = { { 3, "\"" + manual.getFullPathName() + "\"" }, { 4, VantiroQM5217AudioProcessorEditor::websiteAddress } };
+
+    for (const auto& [item, where] : items)
+    {
+        SCOPED_TRACE (item);
+        editor->handleOptionsMenu (item);
+        for (int i = 0; i < 20 && ! alert.isVisible(); ++i)
+            tick (50);
+
+        ASSERT_TRUE (alert.isVisible());
+        EXPECT_TRUE (alert.getMessage().contains ("could not be opened")) << alert.getMessage();
+        EXPECT_TRUE (alert.getMessage().endsWith (where)) << alert.getMessage();
+        EXPECT_EQ (alert.getIconKind(), DravonAlertComponent::errorIcon);
+        alert.okButtonClicked();
+    }
+
+    // When the opener does its job, nothing is shown.
+    editor->getDesktopOpener().setOpeners ({ juce::StringArray ("/bin/true") });
+    editor->handleOptionsMenu (3);
+    tick (300);
+    EXPECT_FALSE (alert.isVisible());
+}
+
 TEST_F (Editor, SavePresetOpensTheBrowserForAPathThatIsNoPresetInside)
 {
     auto& overwrite = control<DravonOverwriteComponent> ("overwritePresetComponent_");
@@ -488,6 +521,38 @@ TEST_F (Editor, AboutScreenOpensOnceAndClosesOnAClick)
     click (about);
     EXPECT_FALSE (about.isVisible());
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+TEST_F (Editor, AboutScreenClosesOnEscapeAndADoubleClickOnItReachesNothingBelow)
+{
+    auto& about = control<DravonSplashScreen> ("aboutContainer_");
+    auto& logo = control<juce::Button> ("aboutShowButton_");
+    auto& footswitch = control<juce::Component> ("bypassButton_");
+    const auto onFootswitch = footswitch.getBounds().getCentre();
+    const auto bypassBefore = processor.getParameter (params::onBypass);
+
+    {
+        panel_test::OnScreen window (*editor);
+        click (logo);
+        ASSERT_TRUE (about.isVisible());
+        EXPECT_TRUE (panel_test::pressInWindow (*editor, panel_test::escapeKey));
+        EXPECT_FALSE (about.isVisible());
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    }
+
+    // The first press closes the screen; the second comes where the footswitch is.
+    click (logo);
+    click (about);
+    ASSERT_FALSE (about.isVisible());
+    auto* secondPressTarget = editor->getComponentAt (onFootswitch);
+    ASSERT_NE (secondPressTarget, nullptr);
+    EXPECT_FALSE (secondPressTarget == &footswitch || footswitch.isParentOf (secondPressTarget));
+    click (*secondPressTarget);
+    EXPECT_EQ (processor.getParameter (params::onBypass), bypassBefore) << "the footswitch was not pressed";
+
+    // After the double-click time the footswitch is within reach again.
+    tick (juce::MouseEvent::getDoubleClickTimeout() + 100);
+    EXPECT_EQ (editor->getComponentAt (onFootswitch), &footswitch);
 }
 
 TEST_F (Editor, SteppingToANewerVersionPresetWarnsAndStillLoads)
@@ -550,6 +615,97 @@ TEST_F (Editor, PreviousAndNextLoadPresetsAndWrapAround)
     drag (control<juce::Slider> ("depthKnob_"), 0.0f, -40.0f);
     tick();
     EXPECT_EQ (menu.getText(), "Warm*");
+}
+
+// A preset that cannot be loaded is stepped over, not stepped into again and again.
+TEST_F (Editor, PreviousAndNextMovePastAPresetThatFails)
+{
+    const auto folder = vantiro::presetFolder();
+    folder.createDirectory();
+    const auto writePreset = [&] (const char* path, float depth)
+    {
+        VantiroQM5217AudioProcessor source;
+        source.setParameter (params::depth, depth);
+        juce::XmlElement document ("dravonPatch");
+        source.writePatch (document, true);
+        folder.getChildFile (path).replaceWithText (document.toString());
+    };
+    writePreset ("A.dqmp", 0.1f);
+    folder.getChildFile ("B.dqmp").replaceWithText ("not a preset");
+    writePreset ("C.dqmp", 0.3f);
+
+    // One editor at a time, as hosts open them: the menu reads the library as it opens.
+    editor.reset();
+    editor = std::make_unique<VantiroQM5217AudioProcessorEditor> (processor);
+    tick();
+    auto& menu = control<DravonPresetMenu> ("presetMenu_");
+    auto& alert = control<DravonAlertComponent> ("alert_");
+    auto& next = control<juce::Button> ("presetIncButton_");
+    auto& previous = control<juce::Button> ("presetDecButton_");
+
+    click (next);
+    ASSERT_EQ (processor.getPresetPath(), "A.dqmp");
+
+    const auto expectFailedStepShowing = [&] (const char* loadedPath, const char* loadedName, float loadedDepth)
+    {
+        EXPECT_TRUE (alert.isVisible());
+        EXPECT_TRUE (alert.getMessage().contains ("B.dqmp")) << alert.getMessage();
+        EXPECT_EQ (processor.getPresetPath(), loadedPath) << "the processor keeps its preset";
+        EXPECT_FLOAT_EQ (processor.getParameter (params::depth), loadedDepth) << "and its values";
+        tick();
+        EXPECT_EQ (menu.getText(), loadedName) << "the name is that of the values loaded";
+        alert.okButtonClicked();
+    };
+
+    click (next);
+    expectFailedStepShowing ("A.dqmp", "A", 0.1f);
+
+    // The tick stays with the loaded preset while the position is on the failed one.
+    menu.refreshMenu();
+    juce::StringArray ticked;
+    const auto popup = menu.buildPopupMenu();
+    for (juce::PopupMenu::MenuItemIterator it (popup); it.next();)
+        if (it.getItem().isTicked)
+            ticked.add (it.getItem().text);
+    EXPECT_EQ (ticked, juce::StringArray ("A.dqmp"));
+
+    click (next);
+    EXPECT_EQ (processor.getPresetPath(), "C.dqmp") << "the next step continues after the failed file";
+    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.3f);
+
+    click (previous);
+    expectFailedStepShowing ("C.dqmp", "C", 0.3f);
+    click (previous);
+    EXPECT_EQ (processor.getPresetPath(), "A.dqmp");
+}
+
+// With nothing to step to, the arrows stay quiet; the name still opens the (empty) menu.
+TEST_F (Editor, WithoutPresetsTheArrowsDoNothingAndTheNameOpensTheMenu)
+{
+    auto& menu = control<DravonPresetMenu> ("presetMenu_");
+    auto& alert = control<DravonAlertComponent> ("alert_");
+    const auto folder = vantiro::presetFolder();
+
+    for (const auto folderExists : { false, true })
+    {
+        SCOPED_TRACE (folderExists ? "empty preset folder" : "no preset folder");
+        if (folderExists)
+        {
+            ASSERT_TRUE (folder.createDirectory());
+        }
+
+        click (control<juce::Button> ("presetIncButton_"));
+        click (control<juce::Button> ("presetDecButton_"));
+        tick();
+        EXPECT_FALSE (alert.isVisible()) << alert.getMessage();
+        EXPECT_EQ (processor.getPresetPath(), "Init.dqmp");
+        EXPECT_EQ (menu.getText(), "Init*");
+
+        click (menu);
+        EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "a menu was open";
+        tick();
+        EXPECT_EQ (folder.exists(), folderExists) << "neither the arrows nor the menu create the folder";
+    }
 }
 
 // The zoom enlarges the whole face and is remembered for the next editor; from 125 % on, the

@@ -5,6 +5,7 @@
 #include "engine/PresetLibrary.h"
 #include "gui/EditorLayout.h"
 #include "presets/DravonAlertComponent.h"
+#include "presets/DravonMessageLabel.h"
 #include "presets/DravonNewFolderComponent.h"
 #include "presets/DravonOverwriteComponent.h"
 #include "presets/DravonPresetMenu.h"
@@ -143,6 +144,87 @@ TEST (AlertPanel, BorrowsTheParentsModalStateOnlyWhenAskedAndGivesItBack)
     }
 }
 
+//==============================================================================
+namespace
+{
+struct WrapCase
+{
+    const char* name;
+    juce::String text;
+    float width;
+    juce::StringArray expectedEnd; // the last lines; empty: only the general rules are checked
+};
+
+class MessageWrapping : public testing::TestWithParam<WrapCase>
+{
+};
+
+const juce::String longName = juce::String::repeatedString ("Tremolo", 37) + "X"; // 260 characters, no blank
+} // namespace
+
+TEST_P (MessageWrapping, LinesFitAndNoneHoldsALoneLetter)
+{
+    const auto& c = GetParam();
+    const juce::Font font (14.0f);
+    const auto layout = DravonMessageLabel::layOut (c.text, font, { 0.0f, 0.0f, c.width, 1000.0f });
+
+    for (const auto& line : layout.lines)
+    {
+        EXPECT_LE (layout.font.getStringWidthFloat (line), c.width) << line;
+        EXPECT_NE (line.trim().length(), 1) << "a lone letter: " << layout.lines.joinIntoString ("|");
+    }
+
+    EXPECT_EQ (layout.lines.joinIntoString ("").removeCharacters (" "), c.text.removeCharacters (" \n")) << "nothing lost, nothing added";
+
+    if (! c.expectedEnd.isEmpty())
+    {
+        const auto last = juce::StringArray (layout.lines.begin() + juce::jmax (0, layout.lines.size() - c.expectedEnd.size()),
+                                             juce::jmin (layout.lines.size(), c.expectedEnd.size()));
+        EXPECT_EQ (last, c.expectedEnd) << layout.lines.joinIntoString ("|");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Texts, MessageWrapping,
+    testing::Values (
+        // An address one letter too long breaks after its last '/', not before its last letter.
+        WrapCase { "Address", "https://www.dravon-audio.com/downloads", 250.0f, { "https://www.dravon-audio.com/", "downloads" } },
+        WrapCase { "PathBetweenFolders", "\"/home/someone/Documents/Dravon/Presets/VantiroQM5217/Slow Swells/Ocean Breath.dqmp\"", 200.0f, {} },
+        WrapCase { "LongNameInEvenPieces", longName, 260.0f, {} },
+        WrapCase { "WordsAndLineFeeds", "Are you sure you want to overwrite this preset?\n\n\"Deep.dqmp\"", 260.0f, { "", "\"Deep.dqmp\"" } }),
+    [] (const testing::TestParamInfo<WrapCase>& info) { return std::string (info.param.name); });
+
+TEST (AlertPanel, ALongMessageStaysBetweenTheIconAndTheKeys)
+{
+    Host host;
+    DravonAlertComponent alert ("alert_");
+    host.addChildComponent (alert);
+    alert.showProblem ({});
+    const auto withoutText = snapshot (alert);
+
+    alert.showProblem ("The preset \"" + longName + ".dqmp\" could not be written:\nthe file name is too long.");
+    const auto withText = snapshot (alert);
+
+    // Not one pixel of the icon or the keys is touched by the text.
+    const auto area = DravonAlertComponent::messageArea();
+    for (int y = 0; y < withText.getHeight(); ++y)
+        for (int x = 0; x < withText.getWidth(); ++x)
+        {
+            if (! area.contains (x, y))
+            {
+                ASSERT_EQ (withText.getPixelAt (x, y), withoutText.getPixelAt (x, y)) << "text outside its area at " << x << ", " << y;
+            }
+        }
+
+    EXPECT_EQ (alert.getMessageLabel().getBounds(), area);
+    EXPECT_GE (area.getY(), 126 + 42) << "below the icon (drawn from y 126, 42 pixels high)";
+    EXPECT_LE (area.getBottom(), alert.getOkButton().getY());
+
+    const auto layout = DravonMessageLabel::layOut (alert.getMessage(), alert.getMessageLabel().getFont(), area.toFloat());
+    EXPECT_LE (layout.font.getHeight() * (float) layout.lines.size(), (float) area.getHeight()) << "it fits, at a smaller size if need be";
+    EXPECT_FALSE (layout.lines.joinIntoString ("").contains (juce::String::charToString (0x2026))) << "260 characters still fit whole";
+}
+
 TEST (AlertPanel, ShowsAProblemWithTheErrorIcon)
 {
     Host host;
@@ -226,6 +308,41 @@ TEST_F (OverwritePanel, CancelLeavesTheFileAlone)
     EXPECT_EQ (contentOf (file), "old preset");
     EXPECT_EQ (processor.getPresetPath(), before);
     EXPECT_FALSE (panel.isVisible());
+}
+
+// Keys never overwrite by accident: CANCEL holds the focus, so Return cancels, and so does Escape.
+TEST_F (OverwritePanel, ReturnAndEscapeCancelTheQuestion)
+{
+    const auto file = existing ("Deep.dqmp");
+    OnScreen window (host);
+
+    for (const auto& key : { returnKey, escapeKey })
+    {
+        SCOPED_TRACE (key.getTextDescription());
+        ask (file);
+        EXPECT_TRUE (panel.getCancelButton().hasKeyboardFocus (false));
+        EXPECT_TRUE (pressInWindow (host, key));
+        EXPECT_FALSE (panel.isVisible());
+        EXPECT_EQ (contentOf (file), "old preset");
+    }
+
+    // With the focus on neither key (the window was not focused when the question came up),
+    // Return still gives the safe answer.
+    ask (file);
+    panel.grabKeyboardFocus();
+    ASSERT_FALSE (panel.getOkButton().hasKeyboardFocus (false) || panel.getCancelButton().hasKeyboardFocus (false));
+    EXPECT_TRUE (pressInWindow (host, returnKey));
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_EQ (contentOf (file), "old preset");
+
+    // A message has only OK: Return and Escape both close it.
+    for (const auto& key : { returnKey, escapeKey })
+    {
+        SCOPED_TRACE (key.getTextDescription());
+        alert.showProblem ("Something went wrong.");
+        EXPECT_TRUE (pressInWindow (host, key));
+        EXPECT_FALSE (alert.isVisible());
+    }
 }
 
 TEST_F (OverwritePanel, WithoutAnActionNothingIsWrittenAndThePanelCloses)
@@ -456,6 +573,18 @@ TEST_F (NewFolderPanel, ReturnAndEscapeActLikeTheButtons)
     EXPECT_FALSE (panel->isVisible());
     EXPECT_EQ (subfolders(), juce::StringArray ("Quick"));
     EXPECT_TRUE (host.isCurrentlyModal());
+}
+
+TEST_F (NewFolderPanel, EscapeCancelsWhereverTheFocusIs)
+{
+    OnScreen window (host);
+    panel->showPanel();
+    ASSERT_TRUE (type (panel->getTextEditor(), "Never"));
+    panel->getCancelButton().grabKeyboardFocus();
+
+    EXPECT_TRUE (pressInWindow (host, escapeKey));
+    EXPECT_FALSE (panel->isVisible());
+    EXPECT_TRUE (subfolders().isEmpty());
 }
 
 TEST_F (NewFolderPanel, TheTimerEnablesOkOnlyWithAName)

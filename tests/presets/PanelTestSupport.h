@@ -89,6 +89,53 @@ inline bool type (juce::TextEditor& editor, const juce::String& text)
     return true;
 }
 
+/** Puts a component in a window of its own on the (virtual) display for the scope's lifetime,
+    so that keyboard focus and key routing work as they do for a user. */
+class OnScreen
+{
+public:
+    explicit OnScreen (juce::Component& windowContent)
+        : content (windowContent)
+    {
+        content.addToDesktop (0);
+        content.setVisible (true);
+
+        // Focus can only go to a window the X server has mapped.
+        for (int i = 0; i < 100 && ! isMapped(); ++i)
+            pump (10);
+    }
+
+    ~OnScreen() { content.removeFromDesktop(); }
+
+private:
+    bool isMapped()
+    {
+        content.grabKeyboardFocus();
+        auto* peer = content.getPeer();
+        return peer != nullptr && peer->isFocused();
+    }
+
+    juce::Component& content;
+
+    JUCE_DECLARE_NON_COPYABLE (OnScreen)
+};
+
+/** A key as the window delivers it: to the component with the keyboard focus and then up
+    through its parents; a modal component takes the keys meant for what it blocks. */
+inline bool pressInWindow (juce::Component& windowContent, const juce::KeyPress& key)
+{
+    auto* peer = windowContent.getPeer();
+    if (peer == nullptr)
+        return false;
+
+    const auto used = peer->handleKeyPress (key);
+    pump (60);
+    return used;
+}
+
+inline const juce::KeyPress returnKey { juce::KeyPress::returnKey };
+inline const juce::KeyPress escapeKey { juce::KeyPress::escapeKey };
+
 inline juce::TextEditor* nameBoxOf (juce::FileBrowserComponent& browser)
 {
     for (auto* child : browser.getChildren())

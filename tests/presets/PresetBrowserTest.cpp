@@ -170,6 +170,162 @@ TEST_F (SaveBrowser, OverwriteConfirmedWritesAndClosesBoth)
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
 }
 
+// Return in the overwrite question is CANCEL's; Escape backs out one panel at a time.
+TEST_F (SaveBrowser, KeysNeverOverwriteAndEscapeCancelsEachPanel)
+{
+    const auto file = preset ("Deep.dqmp");
+    OnScreen window (editor);
+    auto& question = browser->getOverwriteComponent();
+
+    open();
+    EXPECT_TRUE (nameBox().hasKeyboardFocus (false)) << "the name box has the keys at once";
+    typeName ("Deep");
+    ASSERT_TRUE (pressInWindow (editor, returnKey)) << "Return in the name box saves";
+    ASSERT_TRUE (question.isVisible());
+    EXPECT_TRUE (question.getCancelButton().hasKeyboardFocus (false));
+
+    EXPECT_TRUE (pressInWindow (editor, returnKey));
+    EXPECT_FALSE (question.isVisible());
+    EXPECT_TRUE (browser->isCurrentlyModal()) << "the browser stays open";
+    EXPECT_EQ (contentOf (file), "old preset");
+
+    ASSERT_TRUE (click (saveButton()));
+    ASSERT_TRUE (question.isVisible());
+    EXPECT_TRUE (pressInWindow (editor, escapeKey));
+    EXPECT_FALSE (question.isVisible());
+    EXPECT_TRUE (browser->isVisible());
+
+    EXPECT_TRUE (pressInWindow (editor, escapeKey));
+    EXPECT_FALSE (browser->isVisible());
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+    EXPECT_EQ (contentOf (file), "old preset");
+    EXPECT_EQ (processor.getPresetPath(), "Init.dqmp");
+
+    // Escape typed into the name box itself.
+    open();
+    nameBox().grabKeyboardFocus();
+    EXPECT_TRUE (pressInWindow (editor, escapeKey));
+    EXPECT_FALSE (browser->isVisible());
+}
+
+TEST_F (SaveBrowser, TheNameStartsAsTheCurrentPresetsAndThePathBoxShowsWhereInsideTheFolder)
+{
+    preset ("Slow/Deep.dqmp");
+    ASSERT_TRUE (root.getChildFile ("Slow/Deeper").createDirectory());
+    processor.setPresetPath ("Slow\\Deep.dqmp");
+    open();
+    EXPECT_EQ (nameBox().getText(), "Deep");
+    EXPECT_TRUE (nameBox().hasKeyboardFocus (false) || ! nameBox().isShowing());
+
+    auto& pathBox = *browser->getPathBox();
+    EXPECT_EQ (pathBox.getText(), "Presets");
+    files().setRoot (root.getChildFile ("Slow/Deeper"));
+    pump (250);
+    EXPECT_EQ (pathBox.getText(), "Presets/Slow/Deeper");
+    juce::StringArray offered;
+    for (int i = 0; i < pathBox.getNumItems(); ++i)
+        offered.add (pathBox.getItemText (i));
+    EXPECT_EQ (offered, juce::StringArray ({ "Presets", "Presets/Slow", "Presets/Slow/Deeper" })) << "the way back up";
+    EXPECT_FALSE (browser->getOutsideNote().isVisible());
+
+    pathBox.setSelectedItemIndex (1, juce::sendNotificationSync);
+    EXPECT_EQ (files().getRoot(), root.getChildFile ("Slow"));
+
+    // Outside, SAVE is greyed and a line says why; the list leads back in.
+    files().setRoot (root.getParentDirectory());
+    pump (250);
+    EXPECT_FALSE (saveButton().isEnabled());
+    EXPECT_TRUE (isShown (browser->getOutsideNote()));
+    EXPECT_EQ (browser->getOutsideNote().getText(), DravonPresetBrowser::outsideNoteText);
+    EXPECT_EQ (pathBox.getText(), root.getParentDirectory().getFullPathName());
+    pathBox.setSelectedItemIndex (0, juce::sendNotificationSync);
+    pump (250);
+    EXPECT_EQ (files().getRoot(), root);
+    EXPECT_FALSE (browser->getOutsideNote().isVisible());
+}
+
+TEST_F (SaveBrowser, ANameWithAFolderSavesIntoItWhenItIsThereAndIsRefusedOtherwise)
+{
+    ASSERT_TRUE (root.getChildFile ("Sub").createDirectory());
+    open();
+    typeName ("Sub/Deep");
+    ASSERT_TRUE (click (saveButton()));
+    EXPECT_TRUE (root.getChildFile ("Sub/Deep.dqmp").existsAsFile());
+    EXPECT_EQ (processor.getPresetPath(), "Sub\\Deep.dqmp");
+
+    const auto before = everything();
+    files().setRoot (root);
+    open();
+
+    // With SAVE and with Return in the name box alike.
+    for (const auto viaReturn : { false, true })
+    {
+        SCOPED_TRACE (viaReturn ? "Return" : "SAVE");
+        typeName ("a/b");
+
+        if (viaReturn)
+            ASSERT_TRUE (press (nameBox(), returnKey));
+        else
+            ASSERT_TRUE (click (saveButton()));
+
+        EXPECT_TRUE (alert.isVisible());
+        EXPECT_TRUE (alert.getMessage().contains ("There is no folder \"a\"")) << alert.getMessage();
+        EXPECT_EQ (everything(), before) << "no folder is made on the side";
+        EXPECT_EQ (files().getRoot(), root) << "and the browser stays where it was";
+        EXPECT_TRUE (browser->isVisible());
+        alert.okButtonClicked();
+    }
+}
+
+// The panels' art covers the list but not the keys: two CANCEL keys at once confused people.
+TEST_F (SaveBrowser, PanelsOverTheBrowserHideItsOwnKeys)
+{
+    preset ("Deep.dqmp");
+    open();
+
+    const auto ownKeysShown = [this]
+    { return isShown (saveButton()) || isShown (*browser->getCancelButton()) || isShown (newFolderButton()) || isShown (files()); };
+
+    ASSERT_TRUE (click (newFolderButton()));
+    ASSERT_TRUE (browser->getNewFolderComponent()->isVisible());
+    EXPECT_FALSE (ownKeysShown());
+    ASSERT_TRUE (click (browser->getNewFolderComponent()->getCancelButton()));
+    EXPECT_TRUE (ownKeysShown());
+    EXPECT_TRUE (isShown (saveButton()) && isShown (*browser->getCancelButton()) && isShown (newFolderButton()));
+
+    typeName ("Deep");
+    ASSERT_TRUE (click (saveButton()));
+    auto& question = browser->getOverwriteComponent();
+    ASSERT_TRUE (question.isVisible());
+    EXPECT_FALSE (ownKeysShown());
+    ASSERT_TRUE (click (question.getCancelButton()));
+    EXPECT_TRUE (isShown (saveButton()) && isShown (files()));
+
+    // The editor's alert reports a failed save over the browser, as the editor wires it.
+    browser->coverWhileShown (alert);
+    typeName ("a/b");
+    ASSERT_TRUE (click (saveButton()));
+    ASSERT_TRUE (alert.isVisible());
+    EXPECT_FALSE (ownKeysShown());
+    ASSERT_TRUE (click (alert.getOkButton()));
+    EXPECT_TRUE (isShown (saveButton()) && isShown (files()));
+}
+
+TEST_F (SaveBrowser, ListsByNameAsTheMenuDoesWithFoldersAmongTheFiles)
+{
+    for (const auto* name : { "chop 10.dqmp", "Chop 2.dqmp", "b 10/x.dqmp", "B 9/x.dqmp", "Alpha.dqmp", "alpha 3.dqmp" })
+        preset (name);
+
+    open();
+    auto listed = listedNames (files());
+    auto expected = listed;
+    std::sort (expected.begin(), expected.end(), [] (const juce::String& a, const juce::String& b) { return vantiro::presets::compareNames (a, b) < 0; });
+
+    EXPECT_EQ (listed.size(), 6);
+    EXPECT_EQ (listed, expected);
+    EXPECT_EQ (listed, juce::StringArray ({ "alpha 3.dqmp", "Alpha.dqmp", "B 9", "b 10", "Chop 2.dqmp", "chop 10.dqmp" })) << listed.joinIntoString (", ");
+}
+
 TEST_F (SaveBrowser, DoubleClickingAPresetAsksToOverwriteIt)
 {
     preset ("Deep.dqmp");
@@ -215,10 +371,10 @@ TEST_F (SaveBrowser, SavesIntoASubFolderOpenedByName)
     EXPECT_EQ (processor.getPresetPath(), "Swells\\Ocean.dqmp");
     EXPECT_FALSE (browser->isVisible());
 
-    // The next showing opens where the user left off, with an empty name.
+    // The next showing opens where the user left off, with the name of the preset just saved.
     open();
     EXPECT_EQ (files().getRoot(), root.getChildFile ("Swells"));
-    EXPECT_TRUE (nameBox().isEmpty());
+    EXPECT_EQ (nameBox().getText(), "Ocean");
 }
 
 TEST_F (SaveBrowser, ABrowserMadeBeforeThePresetFolderExistedStillOpensInIt)
@@ -232,7 +388,7 @@ TEST_F (SaveBrowser, ABrowserMadeBeforeThePresetFolderExistedStillOpensInIt)
 
     open();
     EXPECT_EQ (files().getRoot(), root);
-    EXPECT_TRUE (nameBox().isEmpty());
+    EXPECT_EQ (nameBox().getText(), "Init") << "the name of the fresh instance's preset";
 
     typeName ("First");
     ASSERT_TRUE (click (saveButton()));
@@ -515,6 +671,15 @@ TEST_F (SaveBrowser, Screenshots)
     // The panel covers the pedal completely: nothing of the enamel may show through.
     EXPECT_EQ (browserShot.getPixelAt (5, 440).getAlpha(), 255);
     EXPECT_LT (browserShot.getPixelAt (5, 440).getRed(), 80);
+
+    files().setRoot (root.getParentDirectory());
+    pump (250);
+    writeScreenshot (snapshot (pedal), "preset_save_browser_outside.png");
+    files().setRoot (root);
+    pump (250);
+    ASSERT_TRUE (click (newFolderButton()));
+    writeScreenshot (snapshot (pedal), "preset_new_folder.png");
+    ASSERT_TRUE (click (browser->getNewFolderComponent()->getCancelButton()));
 
     browser->hidePanel();
     alert.setMessage ("\"Deep Pulse.dqmp\"\nwas made using a newer version of Vantiro QM5217.\n"

@@ -505,7 +505,21 @@ TEST_F (PresetFolder, MenuWithoutItemsChangesNothing)
     menu.selectPreviousItem();
     EXPECT_EQ (menu.getText(), "Init*");
     EXPECT_EQ (menu.getCurrentItemId(), 0);
-    EXPECT_EQ (menu.buildPopupMenu().getNumItems(), 0);
+
+    // The pop-up says why it offers nothing rather than not opening at all.
+    const auto popup = menu.buildPopupMenu();
+    ASSERT_EQ (popup.getNumItems(), 1);
+    juce::PopupMenu::MenuItemIterator it (popup);
+    ASSERT_TRUE (it.next());
+    EXPECT_EQ (it.getItem().text, "No presets yet");
+    EXPECT_FALSE (it.getItem().isEnabled);
+    menu.handleMenuChoice (it.getItem().itemID);
+    EXPECT_EQ (menu.getText(), "Init*") << "choosing it (were it possible) changes nothing";
+
+    DravonOptionMenuTree plainTree ("tree");
+    plainTree.setRootFolder (root.getFullPathName());
+    plainTree.refreshMenu();
+    EXPECT_EQ (plainTree.buildPopupMenu().getNumItems(), 0) << "the general tree has no such entry unless given one";
 }
 
 TEST_F (PresetFolder, PopupTreeHasOneSubMenuPerFolderWithEmptyOnesGreyed)
@@ -600,11 +614,16 @@ TEST_F (PresetFolder, MenuLoadSaveAndCompare)
     menu.setCurrentFile ("Broken.dqmp");
     EXPECT_EQ (menu.loadPreset (processor.getPresetManager(), "Broken.dqmp"), 0);
     EXPECT_EQ (problems.size(), 1);
-    EXPECT_TRUE (menu.getText().endsWith ("*")) << "a failed load never looks loaded";
+    EXPECT_EQ (menu.getText(), "Deep") << "a failed load never looks loaded: the name is that of the values still there";
+    EXPECT_EQ (menu.getCurrentFile(), "Slow\\Deep.dqmp");
+    EXPECT_EQ (menu.getItemName (menu.getCurrentItemId() - 1), "Broken") << "stepping goes on from the failed file";
     EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.2f);
+    processor.setParameter (params::depth, 0.7f);
+    menu.loadPreset (processor.getPresetManager(), "Broken.dqmp");
+    EXPECT_EQ (menu.getText(), "Deep*") << "values that differ from the file still show as modified";
 
     EXPECT_FALSE (menu.savePreset (processor.getPresetManager(), "..\\..\\..\\escape.dqmp"));
-    EXPECT_EQ (problems.size(), 2);
+    EXPECT_EQ (problems.size(), 3);
 }
 
 TEST (FactoryPresets, EveryPresetLoadsAndPlays)
