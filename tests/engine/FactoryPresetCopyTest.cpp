@@ -186,7 +186,9 @@ TEST_F (FactoryCopy, NothingOfTheUsersIsReplacedOrWrittenThrough)
         for (const auto& link : layoutOf (presets()))
         {
             if (link.endsWith (" link"))
+            {
                 EXPECT_TRUE (userBefore.contains (link)) << link;
+            }
         }
     }
 
