@@ -270,6 +270,9 @@ void VantiroQM5217AudioProcessorEditor::loadArtwork()
     levelKnob_->setImage (knobStrip, 101, r);
 
     aboutContainer_->setArtworkResolution (r);
+    savePresetBrowser_->setArtworkResolution (r);
+    overwritePresetComponent_->setArtworkResolution (r);
+    alert_->setArtworkResolution (r);
     updateCopyButtonImage();
 }
 
