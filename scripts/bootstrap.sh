@@ -20,6 +20,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev clang-format
     # fonts for the editor's text and the generated artwork; the manual's typesetter
     fonts-dejavu-core groff
+    # the Debian package (scripts/package.sh) and its checks: dependencies, lintian, the desktop
+    # entry, the manual pages, the LV2 host's view
+    dpkg-dev lintian desktop-file-utils man-db lilv-utils
     # asked for by the caller
     "$@"
 )

@@ -3,6 +3,7 @@
 #include "FileDescriptor.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,6 +107,60 @@ bool fillTemporary (FileDescriptor& file, const ExistingTarget& target, const vo
 
     return writeAll (file.get(), static_cast<const char*> (data), size) && hasSize (file.get(), size) && fsyncRetrying (file.get()) && file.close();
 }
+
+juce::String couldNotWrite (const juce::String& name) { return "The preset \"" + name + "\" could not be written."; }
+
+struct Temporary
+{
+    FileDescriptor file;
+    juce::String name;
+};
+
+/** A new hidden file beside the target, created exclusively and never through a link. */
+Temporary createTemporary (int folder, const juce::String& name)
+{
+    juce::Random random;
+    Temporary temporary;
+
+    for (int attempt = 0; attempt < temporaryNameAttempts && ! temporary.file.isOpen(); ++attempt)
+    {
+        temporary.name = temporaryNameFor (name, random);
+        const auto created = ::openat (folder, temporary.name.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+
+        if (created >= 0)
+            temporary.file = FileDescriptor (created);
+        else if (errno != EEXIST && errno != EINTR)
+            break;
+    }
+
+    return temporary;
+}
+
+/** Gives the temporary file its name unless the name is taken, and leaves no temporary file
+    behind: 0, or the errno (EEXIST when the name is taken). */
+int publishWithoutReplacing (int folder, const char* temporaryName, const char* name) noexcept
+{
+    if (::renameat2 (folder, temporaryName, folder, name, RENAME_NOREPLACE) == 0)
+        return 0;
+
+    auto error = errno;
+
+    // File systems that cannot rename without replacing can still refuse to link over a name.
+    if (error == EINVAL || error == ENOSYS)
+        error = ::linkat (folder, temporaryName, folder, name, 0) == 0 ? 0 : errno;
+
+    ::unlinkat (folder, temporaryName, 0);
+    return error;
+}
+
+/** The rename itself only lasts once the folder has reached the disk. */
+juce::String flushFolder (int folder, const juce::String& name)
+{
+    if (! fsyncRetrying (folder))
+        return "The preset \"" + name + "\" was written, but the folder holding it could not be flushed to the disk.";
+
+    return {};
+}
 } // namespace
 
 juce::String temporaryNameFor (const juce::String& name, juce::Random& random)
@@ -126,37 +181,58 @@ juce::String replaceFile (int folder, const juce::String& name, const void* data
     if (target.problem.isNotEmpty())
         return target.problem;
 
-    const auto couldNotWrite = "The preset \"" + name + "\" could not be written.";
-    juce::Random random;
-    juce::String temporaryName;
-    FileDescriptor file;
+    auto temporary = createTemporary (folder, name);
 
-    for (int attempt = 0; attempt < temporaryNameAttempts && ! file.isOpen(); ++attempt)
-    {
-        temporaryName = temporaryNameFor (name, random);
-        const auto created = ::openat (folder, temporaryName.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (! temporary.file.isOpen())
+        return couldNotWrite (name);
 
-        if (created >= 0)
-            file = FileDescriptor (created);
-        else if (errno != EEXIST && errno != EINTR)
-            return couldNotWrite;
-    }
+    const auto* rawTemporary = temporary.name.toRawUTF8();
 
-    if (! file.isOpen())
-        return couldNotWrite;
-
-    const auto* rawTemporary = temporaryName.toRawUTF8();
-
-    if (! fillTemporary (file, target, data, size) || ::renameat (folder, rawTemporary, folder, name.toRawUTF8()) != 0)
+    if (! fillTemporary (temporary.file, target, data, size) || ::renameat (folder, rawTemporary, folder, name.toRawUTF8()) != 0)
     {
         ::unlinkat (folder, rawTemporary, 0);
-        return couldNotWrite;
+        return couldNotWrite (name);
     }
 
-    // The rename itself only lasts once the folder has reached the disk.
-    if (! fsyncRetrying (folder))
-        return "The preset \"" + name + "\" was written, but the folder holding it could not be flushed to the disk.";
+    return flushFolder (folder, name);
+}
 
-    return {};
+NewFile writeNewFile (int folder, const juce::String& name, const void* data, std::size_t size)
+{
+    struct stat info
+    {
+    };
+
+    if (::fstatat (folder, name.toRawUTF8(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return { NewFile::Result::nameTaken, {} };
+
+    if (errno != ENOENT)
+        return { NewFile::Result::failed, couldNotWrite (name) };
+
+    auto temporary = createTemporary (folder, name);
+
+    if (! temporary.file.isOpen())
+        return { NewFile::Result::failed, couldNotWrite (name) };
+
+    const auto* rawTemporary = temporary.name.toRawUTF8();
+
+    if (! fillTemporary (temporary.file, {}, data, size))
+    {
+        ::unlinkat (folder, rawTemporary, 0);
+        return { NewFile::Result::failed, couldNotWrite (name) };
+    }
+
+    const auto published = publishWithoutReplacing (folder, rawTemporary, name.toRawUTF8());
+
+    if (published == EEXIST)
+        return { NewFile::Result::nameTaken, {} };
+
+    if (published != 0)
+        return { NewFile::Result::failed, couldNotWrite (name) };
+
+    if (auto problem = flushFolder (folder, name); problem.isNotEmpty())
+        return { NewFile::Result::failed, problem };
+
+    return { NewFile::Result::written, {} };
 }
 } // namespace vantiro::presets

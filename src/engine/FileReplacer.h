@@ -19,6 +19,25 @@ namespace vantiro::presets
 /** Returns an empty string on success, otherwise the problem in words for the user. */
 juce::String replaceFile (int folderDescriptor, const juce::String& name, const void* data, std::size_t size);
 
+/** What became of a file that was to be added without replacing anything. */
+struct NewFile
+{
+    enum class Result
+    {
+        written,   // the file is there, complete and flushed
+        nameTaken, // something of that name (a file, a link, a folder) was there and is untouched
+        failed     // nothing was written; problem says why
+    };
+
+    Result result = Result::failed;
+    juce::String problem;
+};
+
+/** Adds a file to an open folder the way replaceFile writes one, except that whatever already
+    has the name, even a dangling link, is left as it is: the complete file appears under its
+    name in one step or not at all, also when another process adds the same name meanwhile. */
+NewFile writeNewFile (int folderDescriptor, const juce::String& name, const void* data, std::size_t size);
+
 /** The hidden temporary name used for a target: ".Name.dqmp.tmp-" and six random characters. */
 juce::String temporaryNameFor (const juce::String& name, juce::Random& random);
 } // namespace vantiro::presets

@@ -1,6 +1,7 @@
 #include "VantiroQM5217AudioProcessorEditor.h"
 
 #include "core/VantiroQM5217AudioProcessor.h"
+#include "engine/FactoryPresetCopy.h"
 #include "engine/ParameterTable.h"
 #include "engine/PatchDocument.h"
 #include "engine/PresetLibrary.h"
@@ -106,6 +107,7 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
         if (safeAlert != nullptr)
             safeAlert->showProblem (problem);
     };
+    vantiro::presets::FactoryPresetCopy::forThisUser().runOnce (presets.onProblem);
 
     arrangeKeyboardOrder();
     applyZoom (vantiro::settings::load (vantiro::settings::defaultFile()).zoomPercent);
@@ -268,6 +270,9 @@ void VantiroQM5217AudioProcessorEditor::loadArtwork()
     levelKnob_->setImage (knobStrip, 101, r);
 
     aboutContainer_->setArtworkResolution (r);
+    savePresetBrowser_->setArtworkResolution (r);
+    overwritePresetComponent_->setArtworkResolution (r);
+    alert_->setArtworkResolution (r);
     updateCopyButtonImage();
 }
 

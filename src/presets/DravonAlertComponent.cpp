@@ -13,8 +13,6 @@ namespace panels = vantiro::panels;
 DravonAlertComponent::DravonAlertComponent (const juce::String& componentName)
     : juce::Component (componentName)
 {
-    backgroundImage = panels::alertBackground();
-    iconImage = panels::iconImage (iconKind);
     setSize (EditorLayout::width, EditorLayout::height);
 
     titleText_ = std::make_unique<DravonMessageLabel> ("titleText_");
@@ -26,14 +24,14 @@ DravonAlertComponent::DravonAlertComponent (const juce::String& componentName)
     addAndMakeVisible (*titleText_);
 
     okButton_ = std::make_unique<Dravon2StateKickButton> ("OK");
-    okButton_->setImage (panels::buttonImage (okImageKind));
     addAndMakeVisible (*okButton_);
     okButton_->addListener (this);
 
     cancelButton_ = std::make_unique<Dravon2StateKickButton> ("CANCEL");
-    cancelButton_->setImage (panels::buttonImage (cancelImageKind));
     addAndMakeVisible (*cancelButton_);
     cancelButton_->addListener (this);
+
+    loadArtwork();
 
     // Escape reaches the panel wherever the focus is inside it.
     setWantsKeyboardFocus (true);
@@ -44,6 +42,24 @@ DravonAlertComponent::~DravonAlertComponent()
     okButton_->removeListener (this);
     cancelButton_->removeListener (this);
     exitModalState (0);
+}
+
+void DravonAlertComponent::setArtworkResolution (int resolution)
+{
+    if (resolution == artworkResolution)
+        return;
+
+    artworkResolution = resolution;
+    loadArtwork();
+    repaint();
+}
+
+void DravonAlertComponent::loadArtwork()
+{
+    backgroundImage = panels::alertBackground (artworkResolution);
+    iconImage = panels::iconImage (iconKind, artworkResolution);
+    okButton_->setImage (panels::buttonImage (okImageKind, artworkResolution), artworkResolution);
+    cancelButton_->setImage (panels::buttonImage (cancelImageKind, artworkResolution), artworkResolution);
 }
 
 void DravonAlertComponent::setMessage (const juce::String& message) { titleText_->setText (message, juce::dontSendNotification); }
@@ -58,7 +74,7 @@ void DravonAlertComponent::showPanel (int buttonLayout, int iconKindToShow)
     if (iconKindToShow != iconKind)
     {
         iconKind = iconKindToShow;
-        iconImage = panels::iconImage (iconKind);
+        iconImage = panels::iconImage (iconKind, artworkResolution);
         repaint();
     }
 
@@ -123,11 +139,11 @@ void DravonAlertComponent::showProblem (const juce::String& message)
 
 void DravonAlertComponent::paint (juce::Graphics& g)
 {
-    g.drawImageAt (backgroundImage, 0, 0);
+    panels::drawAtStandardSize (g, backgroundImage, artworkResolution, {});
 
     // Centred on the panel, halves rounded to even; for the full-size overlays this is x 0.
-    const auto x = static_cast<int> (std::nearbyint (getWidth() / 2.0)) - iconImage.getWidth() / 2;
-    g.drawImageAt (iconImage, x, 12);
+    const auto x = static_cast<int> (std::nearbyint (getWidth() / 2.0)) - iconImage.getWidth() / artworkResolution / 2;
+    panels::drawAtStandardSize (g, iconImage, artworkResolution, { x, 12 });
 }
 
 void DravonAlertComponent::buttonClicked (juce::Button* button)

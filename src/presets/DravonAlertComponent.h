@@ -43,6 +43,10 @@ public:
     /** Shows a failure with the error icon and one button. */
     void showProblem (const juce::String& message);
 
+    /** Draws with the artwork set of this resolution (1 standard, 2 double), as the pedal does. */
+    void setArtworkResolution (int resolution);
+    int getArtworkResolution() const noexcept { return artworkResolution; }
+
     void paint (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;
     /** Escape cancels (closes a message); Return is the focused key's, CANCEL in a question,
@@ -61,8 +65,11 @@ public:
     juce::Button& getCancelButton() noexcept { return *cancelButton_; }
 
 private:
+    void loadArtwork();
+
     juce::Image backgroundImage;
     juce::Image iconImage;
+    int artworkResolution = 1;
     bool restoreParentModal = false;
     int iconKind = warningIcon;
     int okImageKind = 1;

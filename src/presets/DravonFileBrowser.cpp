@@ -72,9 +72,7 @@ void DravonFileBrowser::buildBrowser (int flags)
     fileFilter_ =
         std::make_unique<juce::WildcardFileFilter> (filesAllowed ? wildcard : juce::String(), foldersAllowed ? juce::String ("*") : juce::String(), "wildcard");
 
-    backgroundImage = panels::browserBackground();
     setSize (EditorLayout::width, EditorLayout::height);
-    captionImage = panels::captionImage (titleKind);
 
     titleText_ = std::make_unique<juce::Label> ("titleText_", juce::String());
     titleText_->setJustificationType (juce::Justification::centred);
@@ -94,13 +92,11 @@ void DravonFileBrowser::buildBrowser (int flags)
         box->onEscapeKey = [this] { cancelButtonClicked(); };
 
     okButton_ = std::make_unique<Dravon2StateKickButton> ("OK");
-    okButton_->setImage (panels::buttonImage (okImageKind));
     addAndMakeVisible (*okButton_);
     okButton_->setBounds (179, 336, 132, 51);
     okButton_->addListener (this);
 
     cancelButton_ = std::make_unique<Dravon2StateKickButton> ("CANCEL");
-    cancelButton_->setImage (panels::buttonImage (cancelImageKind));
     addAndMakeVisible (*cancelButton_);
     cancelButton_->setBounds (179, 386, 132, 51);
     cancelButton_->addListener (this);
@@ -108,7 +104,6 @@ void DravonFileBrowser::buildBrowser (int flags)
     if (browserMode == saveFile)
     {
         newFolderButton_ = std::make_unique<Dravon2StateKickButton> ("New Folder");
-        newFolderButton_->setImage (panels::buttonImage (newFolderImageKind));
         addAndMakeVisible (*newFolderButton_);
         newFolderButton_->setBounds (16, 336, 132, 51);
         newFolderButton_->addListener (this);
@@ -119,6 +114,8 @@ void DravonFileBrowser::buildBrowser (int flags)
         newFolderComponent_->setRestoreParentModal (true);
         coverWhileShown (*newFolderComponent_);
     }
+
+    loadArtwork();
 }
 
 void DravonFileBrowser::coverWhileShown (juce::Component& panel)
@@ -209,10 +206,37 @@ bool DravonFileBrowser::keyPressed (const juce::KeyPress& key)
     return true;
 }
 
+void DravonFileBrowser::setArtworkResolution (int resolution)
+{
+    if (resolution == artworkResolution)
+        return;
+
+    artworkResolution = resolution;
+    loadArtwork();
+    repaint();
+
+    if (newFolderComponent_ != nullptr)
+        newFolderComponent_->setArtworkResolution (resolution);
+}
+
+void DravonFileBrowser::loadArtwork()
+{
+    if (fileBrowser_ == nullptr)
+        return; // a mode without a browser has nothing to draw
+
+    backgroundImage = panels::browserBackground (artworkResolution);
+    captionImage = panels::captionImage (titleKind, artworkResolution);
+    okButton_->setImage (panels::buttonImage (okImageKind, artworkResolution), artworkResolution);
+    cancelButton_->setImage (panels::buttonImage (cancelImageKind, artworkResolution), artworkResolution);
+
+    if (newFolderButton_ != nullptr)
+        newFolderButton_->setImage (panels::buttonImage (newFolderImageKind, artworkResolution), artworkResolution);
+}
+
 void DravonFileBrowser::paint (juce::Graphics& g)
 {
-    g.drawImageAt (backgroundImage, 0, 0);
-    g.drawImageAt (captionImage, 0, 0);
+    panels::drawAtStandardSize (g, backgroundImage, artworkResolution, {});
+    panels::drawAtStandardSize (g, captionImage, artworkResolution, {});
 }
 
 void DravonFileBrowser::buttonClicked (juce::Button* button)

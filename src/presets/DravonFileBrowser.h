@@ -46,6 +46,11 @@ public:
     virtual void newFolderButtonClicked();
     virtual void setRestoreParentModal (bool shouldRestore);
 
+    /** Draws with the artwork set of this resolution (1 standard, 2 double), as the pedal does,
+        and so do the panels it shows. */
+    virtual void setArtworkResolution (int resolution);
+    int getArtworkResolution() const noexcept { return artworkResolution; }
+
     /** While the panel shows over the browser (one of its own, or a message of the editor's),
         the browser's own keys and list are hidden: the panel's art leaves them visible beside
         its own keys. */
@@ -98,6 +103,7 @@ protected:
 
     juce::Image backgroundImage;
     juce::Image captionImage;
+    int artworkResolution = 1;
 
     // Declared before the children that use it: it must outlive them.
     DravonBrowserLookAndFeel browserLookAndFeel;
@@ -113,6 +119,7 @@ protected:
     std::unique_ptr<DravonNewFolderComponent> newFolderComponent_;
 
 private:
+    void loadArtwork();
     void componentVisibilityChanged (juce::Component& component) override;
     bool isCovered() const;
 

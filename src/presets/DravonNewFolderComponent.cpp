@@ -11,7 +11,6 @@ DravonNewFolderComponent::DravonNewFolderComponent (const juce::String& componen
     : juce::Component (componentName),
       fileBrowser (browser)
 {
-    backgroundImage = panels::alertBackground();
     setSize (EditorLayout::width, EditorLayout::height);
 
     titleText_ = std::make_unique<juce::Label> ("titleText_", prompt);
@@ -30,13 +29,11 @@ DravonNewFolderComponent::DravonNewFolderComponent (const juce::String& componen
     textEditor_->addListener (this);
 
     okButton_ = std::make_unique<Dravon2StateKickButton> ("OK");
-    okButton_->setImage (panels::buttonImage (1));
     addAndMakeVisible (*okButton_);
     okButton_->setBounds (16, 307, 132, 51);
     okButton_->addListener (this);
 
     cancelButton_ = std::make_unique<Dravon2StateKickButton> ("CANCEL");
-    cancelButton_->setImage (panels::buttonImage (3));
     addAndMakeVisible (*cancelButton_);
     cancelButton_->setBounds (179, 307, 132, 51);
     cancelButton_->addListener (this);
@@ -47,6 +44,25 @@ DravonNewFolderComponent::DravonNewFolderComponent (const juce::String& componen
     alertComponent_->setRestoreParentModal (true);
 
     setWantsKeyboardFocus (true);
+    loadArtwork();
+}
+
+void DravonNewFolderComponent::setArtworkResolution (int resolution)
+{
+    if (resolution == artworkResolution)
+        return;
+
+    artworkResolution = resolution;
+    loadArtwork();
+    alertComponent_->setArtworkResolution (resolution);
+    repaint();
+}
+
+void DravonNewFolderComponent::loadArtwork()
+{
+    backgroundImage = panels::alertBackground (artworkResolution);
+    okButton_->setImage (panels::buttonImage (1, artworkResolution), artworkResolution);
+    cancelButton_->setImage (panels::buttonImage (3, artworkResolution), artworkResolution);
 }
 
 DravonNewFolderComponent::~DravonNewFolderComponent()
@@ -81,7 +97,7 @@ void DravonNewFolderComponent::hidePanel()
     stopTimer();
 }
 
-void DravonNewFolderComponent::paint (juce::Graphics& g) { g.drawImageAt (backgroundImage, 0, 0); }
+void DravonNewFolderComponent::paint (juce::Graphics& g) { panels::drawAtStandardSize (g, backgroundImage, artworkResolution, {}); }
 
 bool DravonNewFolderComponent::keyPressed (const juce::KeyPress& key)
 {

@@ -20,6 +20,10 @@ public:
     virtual void showPanel();
     virtual void hidePanel();
 
+    /** Draws with the artwork set of this resolution (1 standard, 2 double), as the pedal does. */
+    void setArtworkResolution (int resolution);
+    int getArtworkResolution() const noexcept { return artworkResolution; }
+
     void paint (juce::Graphics& g) override;
     void buttonClicked (juce::Button* button) override;
     bool keyPressed (const juce::KeyPress& key) override;
@@ -42,7 +46,10 @@ private:
     void updateOkButton();
     void createFolder();
 
+    void loadArtwork();
+
     juce::Image backgroundImage;
+    int artworkResolution = 1;
     bool restoreParentModal = false;
 
     std::unique_ptr<juce::Label> titleText_;

@@ -233,3 +233,9 @@ void DravonPresetBrowser::saveAndClose (const juce::File& target)
 
     hidePanel();
 }
+
+void DravonPresetBrowser::setArtworkResolution (int resolution)
+{
+    DravonFileBrowser::setArtworkResolution (resolution);
+    overwriteComponent_->setArtworkResolution (resolution);
+}

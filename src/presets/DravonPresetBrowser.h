@@ -31,6 +31,7 @@ public:
     void okButtonClicked() override;
     void cancelButtonClicked() override;
     void newFolderButtonClicked() override;
+    void setArtworkResolution (int resolution) override;
     void browserRootChanged (const juce::File& newRoot) override;
 
     DravonOverwriteComponent2& getOverwriteComponent() noexcept { return *overwriteComponent_; }

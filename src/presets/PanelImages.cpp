@@ -4,34 +4,43 @@
 
 namespace vantiro::panels
 {
-juce::Image buttonImage (int kind)
+juce::Image buttonImage (int kind, int resolution)
 {
     switch (kind)
     {
         case 3:
-        case 4: return gui::embeddedImage ("button_cancel_132x51_2frames.png");
-        case 5: return gui::embeddedImage ("button_save_132x51_2frames.png");
-        case 8: return gui::embeddedImage ("button_new_folder_132x51_2frames.png");
-        case 10: return gui::embeddedImage ("button_overwrite_132x51_2frames.png");
-        default: return gui::embeddedImage ("button_ok_132x51_2frames.png");
+        case 4: return gui::embeddedImage ("button_cancel_132x51_2frames.png", resolution);
+        case 5: return gui::embeddedImage ("button_save_132x51_2frames.png", resolution);
+        case 8: return gui::embeddedImage ("button_new_folder_132x51_2frames.png", resolution);
+        case 10: return gui::embeddedImage ("button_overwrite_132x51_2frames.png", resolution);
+        default: return gui::embeddedImage ("button_ok_132x51_2frames.png", resolution);
     }
 }
 
-juce::Image iconImage (int kind)
+juce::Image iconImage (int kind, int resolution)
 {
     switch (kind)
     {
-        case 3: return gui::embeddedImage ("icon_success_325x454.png");
-        case 4: return gui::embeddedImage ("icon_error_325x454.png");
-        default: return gui::embeddedImage ("icon_warning_325x454.png");
+        case 3: return gui::embeddedImage ("icon_success_325x454.png", resolution);
+        case 4: return gui::embeddedImage ("icon_error_325x454.png", resolution);
+        default: return gui::embeddedImage ("icon_warning_325x454.png", resolution);
     }
 }
 
-juce::Image captionImage (int kind) { return gui::embeddedImage (kind == 2 ? "panel_caption_load_325x454.png" : "panel_caption_save_as_325x454.png"); }
+juce::Image captionImage (int kind, int resolution)
+{
+    return gui::embeddedImage (kind == 2 ? "panel_caption_load_325x454.png" : "panel_caption_save_as_325x454.png", resolution);
+}
 
-juce::Image alertBackground() { return gui::embeddedImage ("panel_alert_background_325x454.png"); }
+juce::Image alertBackground (int resolution) { return gui::embeddedImage ("panel_alert_background_325x454.png", resolution); }
 
-juce::Image browserBackground() { return gui::embeddedImage ("panel_browser_background_325x454.png"); }
+juce::Image browserBackground (int resolution) { return gui::embeddedImage ("panel_browser_background_325x454.png", resolution); }
+
+void drawAtStandardSize (juce::Graphics& g, const juce::Image& image, int resolution, juce::Point<int> topLeft)
+{
+    const auto scale = 1.0f / (float) juce::jmax (resolution, 1);
+    g.drawImageTransformed (image, juce::AffineTransform::scale (scale).translated (topLeft.toFloat()));
+}
 
 void setEnabledLook (juce::Component& component, bool shouldBeEnabled)
 {

@@ -7,17 +7,23 @@
 */
 namespace vantiro::panels
 {
+/*  Each picture in the artwork set of a resolution: 1 the standard one, 2 the one drawn at twice
+    the size for a zoomed or high-resolution screen (see gui::embeddedImage). */
+
 /** Two-frame button strip: 3 and 4 CANCEL, 5 SAVE, 8 NEW FOLDER, 10 OVERWRITE, anything else OK. */
-juce::Image buttonImage (int kind);
+juce::Image buttonImage (int kind, int resolution = 1);
 
 /** Icon overlay over the whole panel: 3 success, 4 error, anything else the warning. */
-juce::Image iconImage (int kind);
+juce::Image iconImage (int kind, int resolution = 1);
 
 /** Caption overlay over the whole panel: 2 LOAD, anything else SAVE AS. */
-juce::Image captionImage (int kind);
+juce::Image captionImage (int kind, int resolution = 1);
 
-juce::Image alertBackground();
-juce::Image browserBackground();
+juce::Image alertBackground (int resolution = 1);
+juce::Image browserBackground (int resolution = 1);
+
+/** Draws a picture of a resolution at its standard size, its top left at the point. */
+void drawAtStandardSize (juce::Graphics& g, const juce::Image& image, int resolution, juce::Point<int> topLeft);
 
 /** Draws a disabled control half transparent and an enabled one opaque, as the art expects. */
 void setEnabledLook (juce::Component& component, bool shouldBeEnabled);

@@ -738,6 +738,13 @@ TEST_F (Editor, ZoomEnlargesThePedalUsesTheSharpArtworkAndIsRemembered)
         auto& knob = control<DravonKnob> ("depthKnob_");
         EXPECT_EQ (knob.getFilmStrip().getImage().getWidth(), 73 * c.resolution);
         EXPECT_EQ (knob.getFrameWidth(), 73);
+
+        // The panels over the pedal are drawn from the same set.
+        auto& browser = control<DravonPresetBrowser> ("savePresetBrowser_");
+        EXPECT_EQ (browser.getArtworkResolution(), c.resolution);
+        EXPECT_EQ (browser.getOverwriteComponent().getArtworkResolution(), c.resolution);
+        EXPECT_EQ (browser.getNewFolderComponent()->getArtworkResolution(), c.resolution);
+        EXPECT_EQ (control<DravonAlertComponent> ("alert_").getArtworkResolution(), c.resolution);
     }
 
     editor->handleOptionsMenu (VantiroQM5217AudioProcessorEditor::zoomMenuItem (150));

@@ -100,7 +100,7 @@ juce::StringArray namesIn (const juce::File& folder)
 TEST_F (PresetFolder, LivesInTheDocumentsFolder)
 {
     EXPECT_TRUE (root.getFullPathName().endsWith ("Dravon/Presets/VantiroQM5217"));
-    EXPECT_TRUE (vantiro::userManualFile().getFullPathName().endsWith ("Dravon/User Manuals/VantiroQM5217 Manual.pdf"));
+    EXPECT_TRUE (vantiro::perUserManualFile().getFullPathName().endsWith ("Dravon/User Manuals/VantiroQM5217 Manual.pdf"));
 
     EXPECT_FALSE (root.exists()) << "nothing creates it but a save";
     presets::ensurePresetFolder();

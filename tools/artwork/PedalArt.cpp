@@ -767,4 +767,100 @@ juce::Image ledPlateStrip (const juce::String& caption)
 
     return Canvas::strip (images);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The application icon: the pedal seen from above, reduced to what still reads at 48 pixels
+// (the enamel box, two knobs, the lit LED and the footswitch), drawn with the pedal's own parts.
+
+namespace
+{
+constexpr float iconDesign = 256.0f; // the icon is drawn on a 256-unit square and scaled
+
+void drawIconEnclosure (Graphics& g, Rectangle<float> body)
+{
+    const auto shape = roundedBox (body, 22.0f);
+    juce::DropShadow (Colour (0x80000000), 10, { 0, 5 }).drawForPath (g, shape);
+
+    ColourGradient paint (Palette::enamelLight, body.getX() + 20.0f, body.getY() + 15.0f, Palette::enamelDark, body.getRight(), body.getBottom(), false);
+    paint.addColour (0.45, Palette::enamelMid);
+    g.setGradientFill (paint);
+    g.fillPath (shape);
+
+    {
+        juce::Graphics::ScopedSaveState save (g);
+        g.reduceClipRegion (shape);
+        juce::Random random (5217);
+
+        for (int i = 0; i < 2500; ++i)
+        {
+            const auto x = body.getX() + random.nextFloat() * body.getWidth();
+            const auto y = body.getY() + random.nextFloat() * body.getHeight();
+            const auto s = 0.4f + random.nextFloat() * 0.7f;
+            g.setColour (Palette::enamelFlake.withAlpha (0.05f + 0.15f * random.nextFloat()));
+            g.fillEllipse (x, y, s, s);
+        }
+
+        g.setGradientFill (ColourGradient (juce::Colours::white.withAlpha (0.2f), body.getX() + 40.0f, body.getY() + 30.0f,
+                                           juce::Colours::white.withAlpha (0.0f), body.getRight(), body.getCentreY(), true));
+        g.fillRect (body);
+    }
+
+    g.setGradientFill (ColourGradient (juce::Colours::white.withAlpha (0.5f), body.getX(), body.getY(), juce::Colours::black.withAlpha (0.6f), body.getRight(),
+                                       body.getBottom(), false));
+    g.strokePath (roundedBox (body.reduced (1.5f), 20.5f), juce::PathStrokeType (3.0f));
+    g.setColour (juce::Colours::black.withAlpha (0.6f));
+    g.strokePath (shape, juce::PathStrokeType (1.5f));
+}
+
+void drawIcon (Graphics& g, bool small)
+{
+    const auto body = Rectangle<float> (44.0f, 8.0f, 168.0f, 236.0f);
+    drawIconEnclosure (g, body);
+
+    // Two knobs turned to different settings, as on a pedal someone plays.
+    const std::pair<Point<float>, float> knobs[] { { { 94.0f, 64.0f }, -0.9f }, { { 162.0f, 64.0f }, 0.7f } };
+
+    for (const auto& [centre, angle] : knobs)
+    {
+        juce::DropShadow (Colour (0xb0000000), 7, { 2, 4 }).drawForPath (g, circle (centre, skirtRadius));
+        drawKnob (g, centre, angle);
+
+        // At the small sizes the pointer would vanish: it gets a bolder stroke of its own.
+        if (small)
+        {
+            Path pointer;
+            pointer.startNewSubPath (Canvas::polar (centre, 4.0f, angle));
+            pointer.lineTo (Canvas::polar (centre, skirtRadius - 2.0f, angle));
+            g.setColour (Palette::pointer);
+            g.strokePath (pointer, juce::PathStrokeType (7.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        }
+    }
+
+    // The maker's name as on the lid, where it can still be read.
+    if (! small)
+        Canvas::printText (g, "Vantiro", { body.getX(), 96.0f, body.getWidth(), 26.0f }, Canvas::serifBold (24.0f, -0.02f), juce::Justification::centred,
+                           Palette::ink);
+
+    // The footswitch with its washer, engaged: the LED above it lit.
+    const auto frame = Rectangle<float> (128.0f - 45.0f, 182.0f - 61.0f, 90.0f, 99.0f);
+    drawFootswitchSeat (g, frame);
+    drawFootswitch (g, frame, false, true);
+
+    if (small)
+        Canvas::drawLed (g, footswitchLed (frame), 9.0f, true);
+
+    for (const auto& [x, y] : { std::pair { 58.0f, 22.0f }, { 198.0f, 22.0f }, { 58.0f, 230.0f }, { 198.0f, 230.0f } })
+        Canvas::drawScrew (g, { x, y }, 5.0f, x * 0.03f + y * 0.01f);
+}
+} // namespace
+
+juce::Image icon (int size)
+{
+    return Canvas::render (size, size,
+                           [size] (Graphics& g)
+                           {
+                               g.addTransform (juce::AffineTransform::scale (static_cast<float> (size) / iconDesign));
+                               drawIcon (g, size <= 64);
+                           });
+}
 } // namespace PedalArt

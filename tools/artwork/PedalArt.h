@@ -18,4 +18,7 @@ juce::Image arrowStrip (bool pointsRight);
 juce::Image abSwitchStrip();
 juce::Image copyStrip (bool aToB);
 juce::Image ledPlateStrip (const juce::String& caption);
+
+/** The application icon, size × size pixels (the desktop entry's, at 48, 128 and 256). */
+juce::Image icon (int size);
 } // namespace PedalArt

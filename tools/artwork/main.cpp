@@ -1,6 +1,7 @@
 // vantiro-artwork: draws every image of the plug-in and writes them as PNG files.
 // Usage: vantiro-artwork <output folder> [<font folder>]
 //        vantiro-artwork --proof <image folder> <proof folder>   (contact sheets of written images)
+//        vantiro-artwork --icons <icon theme folder> [<font folder>]   (the application icon, hicolor layout)
 #include "Canvas.h"
 #include "ContactSheet.h"
 #include "PanelArt.h"
@@ -49,13 +50,35 @@ const std::vector<Output>& outputs()
     };
     return list;
 }
+
+/** The application icon at the sizes the desktop entry offers, laid out as an icon theme
+    (SIZExSIZE/apps/vantiro-qm5217.png), which the install copies as it is. */
+bool writeIcons (const juce::File& themeFolder)
+{
+    for (const auto size : { 48, 128, 256 })
+    {
+        const auto folder = themeFolder.getChildFile (juce::String (size) + "x" + juce::String (size)).getChildFile ("apps");
+        const auto file = folder.getChildFile ("vantiro-qm5217.png");
+
+        if (! folder.createDirectory() || ! Canvas::writePng (PedalArt::icon (size), file))
+        {
+            std::cerr << "vantiro-artwork: cannot write " << file.getFullPathName() << "\n";
+            return false;
+        }
+
+        std::cout << file.getRelativePathFrom (themeFolder) << "  " << size << " x " << size << "\n";
+    }
+
+    return true;
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::cerr << "usage: vantiro-artwork <output folder> [<font folder>]\n";
+        std::cerr
+            << "usage: vantiro-artwork <output folder> [<font folder>] | --proof <image folder> <proof folder> | --icons <icon theme folder> [<font folder>]\n";
         return 2;
     }
 
@@ -80,14 +103,28 @@ int main (int argc, char** argv)
         return ok ? 0 : 1;
     }
 
-    const juce::File outFolder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
-    const juce::File fontFolder (argc > 2 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]) : juce::File ("/usr/share/fonts/truetype/dejavu"));
+    // The icons take the same folder arguments after their option.
+    const auto drawsIcons = juce::String (argv[1]) == "--icons";
+    const auto folderArgument = drawsIcons ? 2 : 1;
+
+    if (argc <= folderArgument)
+    {
+        std::cerr << "usage: vantiro-artwork --icons <icon theme folder> [<font folder>]\n";
+        return 2;
+    }
+
+    const juce::File outFolder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[folderArgument]));
+    const juce::File fontFolder (argc > folderArgument + 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[folderArgument + 1])
+                                                           : juce::File ("/usr/share/fonts/truetype/dejavu"));
 
     if (! Canvas::loadFonts (fontFolder))
     {
         std::cerr << "vantiro-artwork: the DejaVu fonts are missing in " << fontFolder.getFullPathName() << " (Debian package fonts-dejavu-core)\n";
         return 1;
     }
+
+    if (drawsIcons)
+        return writeIcons (outFolder) ? 0 : 1;
 
     if (! outFolder.createDirectory())
     {
