@@ -133,6 +133,8 @@ void DesktopOpener::open (const juce::String& target, std::function<void()> onFa
 
     if (intermediate == 0)
     {
+        ::close (statusPipe[0]); // only the plug-in reads the answer
+
         if (const auto watcher = ::fork(); watcher == 0)
             watchOpener (path.c_str(), arguments.pointers.data(), statusPipe[1]);
         else
