@@ -16,18 +16,17 @@ juce::File makerFolder() { return juce::File::getSpecialLocation (juce::File::us
 
 juce::File installedDataFolder() { return juce::File (VANTIRO_INSTALLED_DATA_FOLDER); }
 
-/** $XDG_CONFIG_HOME when it names a folder by its full path (the base directory rules ignore a
-    relative one), otherwise ~/.config. */
-juce::File userConfigFolder()
-{
-    const auto configured = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
-
-    if (juce::File::isAbsolutePath (configured))
-        return juce::File (configured);
-
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
-}
 } // namespace
+
+juce::File settingsFolder()
+{
+    // $XDG_CONFIG_HOME when it names a folder by its full path (the base directory rules ignore
+    // a relative one), otherwise ~/.config.
+    const auto configured = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+    const auto base = juce::File::isAbsolutePath (configured) ? juce::File (configured)
+                                                              : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
+    return base.getChildFile ("Dravon").getChildFile ("VantiroQM5217");
+}
 
 juce::File presetFolder() { return makerFolder().getChildFile ("Presets").getChildFile ("VantiroQM5217"); }
 
@@ -46,8 +45,5 @@ juce::File manualToOpen (const juce::File& perUser, const juce::File& installed)
 
 juce::File factoryPresetFolder() { return installedDataFolder().getChildFile ("presets"); }
 
-juce::File factoryPresetsCopiedMarker()
-{
-    return userConfigFolder().getChildFile ("Dravon").getChildFile ("VantiroQM5217").getChildFile ("factory-presets-copied");
-}
+juce::File factoryPresetsCopiedMarker() { return settingsFolder().getChildFile ("factory-presets-copied"); }
 } // namespace vantiro

@@ -7,6 +7,9 @@ namespace vantiro
 /** documents/Dravon/Presets/VantiroQM5217: where presets live. */
 juce::File presetFolder();
 
+/** The pedal's per-user settings: Dravon/VantiroQM5217 in $XDG_CONFIG_HOME or ~/.config. */
+juce::File settingsFolder();
+
 /** The file a stored preset path names. Stored paths are relative to the preset folder and use
     '\' as their separator so that projects and presets move between systems; an absolute path
     stands for itself. */

@@ -3,6 +3,7 @@
 #include "CappedFileReader.h"
 #include "ConfinedFolder.h"
 #include "FileReplacer.h"
+#include "PresetLocations.h"
 
 #include <algorithm>
 #include <charconv>
@@ -71,14 +72,7 @@ juce::String format (const UserSettings& settings)
            juce::String (settings.zoomPercent) + "\n";
 }
 
-juce::File defaultFile()
-{
-    // XDG: a relative or empty XDG_CONFIG_HOME is to be ignored.
-    const auto configured = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
-    const auto base = juce::File::isAbsolutePath (configured) ? juce::File (configured)
-                                                              : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
-    return base.getChildFile ("Dravon").getChildFile ("VantiroQM5217").getChildFile ("settings.txt");
-}
+juce::File defaultFile() { return settingsFolder().getChildFile ("settings.txt"); }
 
 UserSettings load (const juce::File& file)
 {
