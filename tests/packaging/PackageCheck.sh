@@ -14,18 +14,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 root="$work/root"
 
-passed=0
-failed=0
-check() { # description, command...
-    local description="$1"
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $description" >&2
-    fi
-}
+# shellcheck source=../common/Checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../common/Checks.sh"
 
 if ! dpkg-deb -x "$deb" "$root" || ! dpkg-deb -e "$deb" "$root/DEBIAN"; then
     echo "FAILED: $deb cannot be unpacked" >&2
@@ -156,5 +146,4 @@ if grep -qE '^[EW]:' <<< "$lintian_report"; then
     grep -E '^[EW]:' <<< "$lintian_report" | sed 's/^/  /' >&2
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report_checks

@@ -16,18 +16,8 @@ finish() {
 }
 trap finish EXIT
 
-passed=0
-failed=0
-check() { # description, command...
-    local description="$1"
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $description" >&2
-    fi
-}
+# shellcheck source=../common/Checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../common/Checks.sh"
 
 make_build() { # folder, version text
     local artefacts="$1/VantiroQM5217_artefacts/Release"
@@ -142,5 +132,4 @@ before="$(snapshot "$home")"
 check "a linked bundle folder fails the install" bash -c '! HOME="$1" bash "$2" "$3" >/dev/null 2>&1' _ "$home" "$install_script" "$work/new-build"
 check "a linked bundle folder changes nothing" test "$before" = "$(snapshot "$home")"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+report_checks
