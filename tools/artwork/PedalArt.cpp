@@ -325,6 +325,23 @@ Path triangle (Point<float> c, float size, bool pointsRight)
 // ---------------------------------------------------------------------------------------------
 // Background pieces
 
+/** Metal flake over enamel: count dots scattered over the area, each of the smallest size plus
+    up to the extra size, with an opacity of 0.05 plus up to alphaRange. The fixed seed keeps the
+    pattern identical on every run. */
+void sprinkleFlake (Graphics& g, Rectangle<float> area, int count, juce::Point<float> smallestAndExtraSize, float alphaRange)
+{
+    juce::Random random (5217);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto x = area.getX() + random.nextFloat() * area.getWidth();
+        const auto y = area.getY() + random.nextFloat() * area.getHeight();
+        const auto s = smallestAndExtraSize.x + random.nextFloat() * smallestAndExtraSize.y;
+        g.setColour (Palette::enamelFlake.withAlpha (0.05f + alphaRange * random.nextFloat()));
+        g.fillEllipse (x, y, s, s);
+    }
+}
+
 void drawEnclosure (Graphics& g)
 {
     const auto w = static_cast<float> (EditorLayout::width);
@@ -343,16 +360,7 @@ void drawEnclosure (Graphics& g)
     {
         juce::Graphics::ScopedSaveState save (g);
         g.reduceClipRegion (shape);
-        juce::Random random (5217);
-
-        for (int i = 0; i < 9000; ++i)
-        {
-            const auto x = random.nextFloat() * w;
-            const auto y = random.nextFloat() * h;
-            const auto s = 0.25f + random.nextFloat() * 0.45f;
-            g.setColour (Palette::enamelFlake.withAlpha (0.05f + 0.17f * random.nextFloat()));
-            g.fillEllipse (x, y, s, s);
-        }
+        sprinkleFlake (g, { 0.0f, 0.0f, w, h }, 9000, { 0.25f, 0.45f }, 0.17f);
 
         // A broad soft sheen across the top of the lid.
         g.setGradientFill (ColourGradient (juce::Colours::white.withAlpha (0.16f), 90.0f, 70.0f, juce::Colours::white.withAlpha (0.0f), 320.0f, 260.0f, true));
@@ -789,16 +797,7 @@ void drawIconEnclosure (Graphics& g, Rectangle<float> body)
     {
         juce::Graphics::ScopedSaveState save (g);
         g.reduceClipRegion (shape);
-        juce::Random random (5217);
-
-        for (int i = 0; i < 2500; ++i)
-        {
-            const auto x = body.getX() + random.nextFloat() * body.getWidth();
-            const auto y = body.getY() + random.nextFloat() * body.getHeight();
-            const auto s = 0.4f + random.nextFloat() * 0.7f;
-            g.setColour (Palette::enamelFlake.withAlpha (0.05f + 0.15f * random.nextFloat()));
-            g.fillEllipse (x, y, s, s);
-        }
+        sprinkleFlake (g, body, 2500, { 0.4f, 0.7f }, 0.15f);
 
         g.setGradientFill (ColourGradient (juce::Colours::white.withAlpha (0.2f), body.getX() + 40.0f, body.getY() + 30.0f,
                                            juce::Colours::white.withAlpha (0.0f), body.getRight(), body.getCentreY(), true));
