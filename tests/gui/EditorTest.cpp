@@ -95,6 +95,22 @@ protected:
         component.mouseUp (event (start + juce::Point<float> (dx, dy), {}));
     }
 
+    /** A preset document with this depth and every other value at its default. */
+    static juce::XmlElement presetWithDepth (float depth)
+    {
+        VantiroQM5217AudioProcessor source;
+        source.setParameter (params::depth, depth);
+        juce::XmlElement document ("dravonPatch");
+        source.writePatch (document, true);
+        return document;
+    }
+
+    /** Writes presetWithDepth (depth) to path inside the preset folder. */
+    static void writePreset (const char* path, float depth)
+    {
+        vantiro::presetFolder().getChildFile (path).replaceWithText (presetWithDepth (depth).toString());
+    }
+
     VantiroQM5217AudioProcessor processor;
     std::unique_ptr<VantiroQM5217AudioProcessorEditor> editor;
     juce::File home;
@@ -559,10 +575,7 @@ TEST_F (Editor, SteppingToANewerVersionPresetWarnsAndStillLoads)
 {
     const auto folder = vantiro::presetFolder();
     folder.createDirectory();
-    VantiroQM5217AudioProcessor source;
-    source.setParameter (params::depth, 0.33f);
-    juce::XmlElement document ("dravonPatch");
-    source.writePatch (document, true);
+    auto document = presetWithDepth (0.33f);
     document.getChildByName ("Properties")->setAttribute ("presetVersion", "2.0");
     folder.getChildFile ("Future.dqmp").replaceWithText (document.toString());
 
@@ -582,14 +595,6 @@ TEST_F (Editor, PreviousAndNextLoadPresetsAndWrapAround)
 {
     const auto folder = vantiro::presetFolder();
     folder.getChildFile ("Slow").createDirectory();
-    const auto writePreset = [&] (const char* path, float depth)
-    {
-        VantiroQM5217AudioProcessor source;
-        source.setParameter (params::depth, depth);
-        juce::XmlElement document ("dravonPatch");
-        source.writePatch (document, true);
-        folder.getChildFile (path).replaceWithText (document.toString());
-    };
     writePreset ("Slow/Deep.dqmp", 0.1f); // sub-folders first: item 1
     writePreset ("Warm.dqmp", 0.2f);
 
@@ -622,14 +627,6 @@ TEST_F (Editor, PreviousAndNextMovePastAPresetThatFails)
 {
     const auto folder = vantiro::presetFolder();
     folder.createDirectory();
-    const auto writePreset = [&] (const char* path, float depth)
-    {
-        VantiroQM5217AudioProcessor source;
-        source.setParameter (params::depth, depth);
-        juce::XmlElement document ("dravonPatch");
-        source.writePatch (document, true);
-        folder.getChildFile (path).replaceWithText (document.toString());
-    };
     writePreset ("A.dqmp", 0.1f);
     folder.getChildFile ("B.dqmp").replaceWithText ("not a preset");
     writePreset ("C.dqmp", 0.3f);
