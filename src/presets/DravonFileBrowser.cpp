@@ -280,18 +280,6 @@ void DravonFileBrowser::browserRootChanged (const juce::File&)
         timerCallback();
 }
 
-juce::TextEditor* DravonFileBrowser::nameBox() const
-{
-    if (fileBrowser_ == nullptr)
-        return nullptr;
-
-    for (auto* child : fileBrowser_->getChildren())
-        if (auto* box = dynamic_cast<juce::TextEditor*> (child))
-            return box;
-
-    return nullptr;
-}
-
 juce::String DravonFileBrowser::nameToStartWith() const { return {}; }
 
 juce::String DravonFileBrowser::typedName() const

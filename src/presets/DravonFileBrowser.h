@@ -86,7 +86,19 @@ protected:
     /** The name in the file-name box, or an empty string when only blanks were typed. */
     juce::String typedName() const;
     /** The toolkit browser's file-name box. */
-    juce::TextEditor* nameBox() const;
+    juce::TextEditor* nameBox() const { return browserChild<juce::TextEditor>(); }
+
+    /** The toolkit browser's first child of this type (it has one of each box), or nullptr. */
+    template <typename Child>
+    Child* browserChild() const
+    {
+        if (fileBrowser_ != nullptr)
+            for (auto* child : fileBrowser_->getChildren())
+                if (auto* found = dynamic_cast<Child*> (child))
+                    return found;
+
+        return nullptr;
+    }
 
     /** The name the file-name box starts with at each showing (empty here). */
     virtual juce::String nameToStartWith() const;

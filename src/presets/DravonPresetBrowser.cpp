@@ -47,17 +47,7 @@ DravonPresetBrowser::~DravonPresetBrowser()
     overwriteComponent_.reset();
 }
 
-juce::ComboBox* DravonPresetBrowser::getPathBox() const
-{
-    if (fileBrowser_ == nullptr)
-        return nullptr;
-
-    for (auto* child : fileBrowser_->getChildren())
-        if (auto* box = dynamic_cast<juce::ComboBox*> (child))
-            return box;
-
-    return nullptr;
-}
+juce::ComboBox* DravonPresetBrowser::getPathBox() const { return browserChild<juce::ComboBox>(); }
 
 juce::String DravonPresetBrowser::pathBoxText (const juce::File& presetFolder, const juce::File& folder)
 {
