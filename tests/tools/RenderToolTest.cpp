@@ -7,6 +7,8 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <csignal>
+#include <functional>
 #include <sys/stat.h>
 
 namespace patch = vantiro::patch;
@@ -18,6 +20,82 @@ struct ToolResult
     int exitCode = -1;
     juce::String output;
 };
+
+/** One chunk of a RIFF or AIFF file: its id and body. */
+struct Chunk
+{
+    juce::String id;
+    juce::MemoryBlock body;
+};
+
+juce::uint32 readSize (const char* bytes, bool bigEndian)
+{
+    return bigEndian ? juce::ByteOrder::bigEndianInt (bytes) : juce::ByteOrder::littleEndianInt (bytes);
+}
+
+juce::MemoryBlock sizeBytes (juce::uint32 size, bool bigEndian)
+{
+    const auto stored = bigEndian ? juce::ByteOrder::swapIfLittleEndian (size) : juce::ByteOrder::swapIfBigEndian (size);
+    return { &stored, 4 };
+}
+
+/** The chunks of a well-formed RIFF or AIFF file, in order. */
+std::vector<Chunk> chunksOf (const juce::File& source, bool bigEndian)
+{
+    juce::MemoryBlock bytes;
+    source.loadFileAsData (bytes);
+    const auto* data = static_cast<const char*> (bytes.getData());
+    std::vector<Chunk> chunks;
+
+    for (size_t i = 12; i + 8 <= bytes.getSize();)
+    {
+        const auto size = readSize (data + i + 4, bigEndian);
+        chunks.push_back ({ juce::String (data + i, 4), juce::MemoryBlock (data + i + 8, size) });
+        i += 8 + size + (size & 1);
+    }
+
+    return chunks;
+}
+
+const juce::MemoryBlock& bodyOf (const std::vector<Chunk>& chunks, const juce::String& id)
+{
+    static const juce::MemoryBlock none;
+    for (const auto& chunk : chunks)
+        if (chunk.id == id)
+            return chunk.body;
+    return none;
+}
+
+/** A container ("RIFF"/"RF64" + "WAVE", "FORM" + "AIFF") of the chunks given, each padded to an
+    even length; a size of ~0u stands for "the real one". */
+juce::MemoryBlock containerOf (const char* form, const char* type, const std::vector<Chunk>& chunks, bool bigEndian, juce::uint32 dataSizeField = ~0u)
+{
+    juce::MemoryBlock content (type, 4);
+
+    for (const auto& chunk : chunks)
+    {
+        content.append (chunk.id.toRawUTF8(), 4);
+        const auto isData = chunk.id == "data";
+        const auto size = sizeBytes (isData && dataSizeField != ~0u ? dataSizeField : (juce::uint32) chunk.body.getSize(), bigEndian);
+        content.append (size.getData(), size.getSize());
+        content.append (chunk.body.getData(), chunk.body.getSize());
+        if (chunk.body.getSize() % 2 != 0)
+            content.append ("", 1);
+    }
+
+    juce::MemoryBlock file (form, 4);
+    const auto size = sizeBytes (juce::String (form) == "RF64" ? 0xffffffffu : (juce::uint32) content.getSize(), bigEndian);
+    file.append (size.getData(), size.getSize());
+    file.append (content.getData(), content.getSize());
+    return file;
+}
+
+juce::MemoryBlock filledWith (char byte, size_t size)
+{
+    juce::MemoryBlock block (size);
+    block.fillWith ((juce::uint8) byte);
+    return block;
+}
 
 class RenderTool : public testing::Test
 {
@@ -334,6 +412,10 @@ TEST_F (RenderTool, MistakesExitWithTwoAndWriteNothing)
     ASSERT_TRUE (file ("garbage.csv").replaceWithText ("1.0,depth,0.5x\n"));
     ASSERT_TRUE (file ("nan.csv").replaceWithText ("nan,depth,0.5\n"));
     ASSERT_TRUE (file ("stopped.csv").replaceWithText ("1.0,tempo,0\n"));
+    // Finite as a double, infinite as a float: the play head's position would turn NaN for good.
+    const auto* fortyDigits = "9999999999999999999999999999999999999999";
+    ASSERT_TRUE (file ("overflow.csv").replaceWithText (juce::String ("0.5,tempo,120\n1.0,tempo,") + fortyDigits + "\n2.0,tempo,120\n"));
+    ASSERT_TRUE (file ("negative.csv").replaceWithText ("0.5,depth,-0.1\n"));
     ASSERT_TRUE (folder.createSymbolicLink (file ("folder-link"), true));
     const auto liar = lyingWav ("liar.wav");
     const auto cut = truncatedCopy ("cut.wav", 3); // one 24-bit sample short of its last frame
@@ -380,6 +462,19 @@ TEST_F (RenderTool, MistakesExitWithTwoAndWriteNothing)
         { "tempo nan", { "--tempo", "nan", input.getFullPathName(), out.getFullPathName() }, "positive number", out },
         { "tempo inf", { "--tempo", "inf", input.getFullPathName(), out.getFullPathName() }, "positive number", out },
         { "tempo with a unit", { "--tempo", "120bpm", input.getFullPathName(), out.getFullPathName() }, "positive number", out },
+        { "tempo below 1 BPM", { "--tempo", "0.5", input.getFullPathName(), out.getFullPathName() }, "from 1 to 999", out },
+        { "tempo above 999 BPM", { "--tempo", "999.5", input.getFullPathName(), out.getFullPathName() }, "from 1 to 999", out },
+        { "tempo finite as a double, infinite as a float", { "--tempo", fortyDigits, input.getFullPathName(), out.getFullPathName() }, "from 1 to 999", out },
+        { "automated tempo of forty digits",
+          { "--automation", file ("overflow.csv").getFullPathName(), input.getFullPathName(), out.getFullPathName() },
+          "line 2: a tempo is a positive number of BPM, from 1 to 999",
+          out },
+        { "value above 1", { "--set", "depth=1.5", input.getFullPathName(), out.getFullPathName() }, "outside 0...1", out },
+        { "value of forty digits", { "--set", juce::String ("depth=") + fortyDigits, input.getFullPathName(), out.getFullPathName() }, "outside 0...1", out },
+        { "automated value below 0",
+          { "--automation", file ("negative.csv").getFullPathName(), input.getFullPathName(), out.getFullPathName() },
+          "line 1: a value lies in 0...1",
+          out },
         { "value with trailing letters", { "--set", "depth=0.5x", input.getFullPathName(), out.getFullPathName() }, "not a number", out },
         { "value nan", { "--set", "depth=nan", input.getFullPathName(), out.getFullPathName() }, "not a number", out },
         { "empty value", { "--set", "depth=", input.getFullPathName(), out.getFullPathName() }, "not a number", out },
@@ -603,4 +698,237 @@ TEST_F (RenderTool, TheSongPositionFollowsTempoAutomation)
     ASSERT_EQ (run (fixed).exitCode, 0);
 
     EXPECT_LT (maxDifference (read (file ("automated.wav")), read (file ("fixed.wav")), 48000), 1.0e-5f);
+}
+
+TEST_F (RenderTool, ChunksClaimingMoreThanTheFileHoldsAreRefusedUnread)
+{
+    // 92 bytes: a format, a metadata chunk claiming gigabytes with 24 bytes of it there, then
+    // 16 bytes of audio. The toolkit's reader would allocate what the metadata chunk claims.
+    const auto format = bodyOf (chunksOf (input, false), "fmt ");
+    juce::MemoryBlock monoFormat (format.getData(), 16);
+    const juce::uint16 mono = 1, blockAlign = 2, bits = 16;
+    monoFormat.copyFrom (&mono, 2, 2);
+    monoFormat.copyFrom (&blockAlign, 12, 2);
+    monoFormat.copyFrom (&bits, 14, 2);
+
+    struct Case
+    {
+        const char* id;
+        juce::uint32 claimed;
+    };
+
+    const Case cases[] = { { "cue ", 0x7ffffff0 }, { "smpl", 0x7ffffff0 }, { "bext", 0xfffffff0 },
+                           { "cue ", 0xfffffff0 }, { "inst", 0xfffffff0 }, { "smpl", 0xfffffff0 } };
+    const auto out = file ("out.wav");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " " + juce::String::toHexString ((juce::int64) c.claimed));
+        auto bytes = containerOf ("RIFF", "WAVE", { { "fmt ", monoFormat }, { c.id, filledWith (1, 24) }, { "data", filledWith (0, 16) } }, false);
+        bytes.copyFrom (&c.claimed, 36 + 4, 4);
+        ASSERT_EQ (bytes.getSize(), 92u);
+        const auto hostile = file ("hostile.wav");
+        ASSERT_TRUE (hostile.replaceWithData (bytes.getData(), bytes.getSize()));
+
+        // Half a gigabyte of address space: far less than any claimed length.
+        const auto result = runInBash (R"(ulimit -v 524288 && exec "$1" --quiet "$2" "$3")", { hostile.getFullPathName(), out.getFullPathName() });
+
+        EXPECT_EQ (result.exitCode, 2);
+        EXPECT_TRUE (result.output.contains ("has a '" + juce::String (c.id) + "' chunk of " + juce::String ((juce::int64) c.claimed) +
+                                             " bytes, more than the file holds (48 bytes remain)"))
+            << result.output;
+        EXPECT_EQ (result.output.trim().indexOfChar ('\n'), -1) << "one line";
+        EXPECT_FALSE (out.exists());
+    }
+}
+
+TEST_F (RenderTool, ChunksTheToolDoesNotNeedChangeNothingItRenders)
+{
+    const auto wavChunks = chunksOf (input, false);
+    const Chunk format { "fmt ", bodyOf (wavChunks, "fmt ") }, data { "data", bodyOf (wavChunks, "data") };
+    const Chunk junk { "JUNK", filledWith (0, 27) }, bext { "bext", filledWith ('b', 602) };
+    const Chunk list { "LIST", juce::MemoryBlock ("INFOINAM\x05\0\0\0noise", 17) }, cue { "cue ", filledWith (0, 28) };
+
+    const auto aiff = file ("input.aiff");
+    writeNoise (aiff, 2, 48000, 3.0, true);
+    const auto aiffChunks = chunksOf (aiff, true);
+    const Chunk common { "COMM", bodyOf (aiffChunks, "COMM") }, sound { "SSND", bodyOf (aiffChunks, "SSND") };
+    const Chunk comment { "COMT", filledWith ('c', 13) }, application { "APPL", filledWith ('a', 40) };
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        juce::File plain; // the same audio without the extra chunks
+    };
+
+    const Case cases[] = {
+        { "WAV with JUNK, bext and LIST around its audio", containerOf ("RIFF", "WAVE", { junk, format, bext, list, data, cue, list }, false), input },
+        { "WAV with its data before its format", containerOf ("RIFF", "WAVE", { data, list, format }, false), input },
+        { "RF64 with JUNK and LIST", containerOf ("RF64", "WAVE", { { "ds64", filledWith (0, 28) }, format, junk, data, list }, false, 0xffffffffu), input },
+        { "AIFF with a comment and an application chunk", containerOf ("FORM", "AIFF", { comment, common, application, sound, comment }, true), aiff },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto bytes = c.bytes;
+
+        if (juce::String (static_cast<const char*> (bytes.getData()), 4) == "RF64")
+        {
+            // ds64: the sizes of the whole file and of the audio, in 64 bits.
+            const auto riffSize = (juce::uint64) bytes.getSize() - 8, dataSize = (juce::uint64) data.body.getSize();
+            bytes.copyFrom (&riffSize, 20, 8);
+            bytes.copyFrom (&dataSize, 28, 8);
+        }
+
+        const auto rich = file ("rich");
+        ASSERT_TRUE (rich.replaceWithData (bytes.getData(), bytes.getSize()));
+        ASSERT_EQ (run ({ rich.getFullPathName(), file ("rich.wav").getFullPathName() }).exitCode, 0);
+        ASSERT_EQ (run ({ c.plain.getFullPathName(), file ("plain.wav").getFullPathName() }).exitCode, 0);
+
+        juce::MemoryBlock fromRich, fromPlain;
+        file ("rich.wav").loadFileAsData (fromRich);
+        file ("plain.wav").loadFileAsData (fromPlain);
+        EXPECT_GT (fromPlain.getSize(), 100000u);
+        EXPECT_TRUE (fromRich == fromPlain);
+    }
+}
+
+namespace
+{
+/** A FLAC file whose STREAMINFO promises frames (36 bits, as the format stores them). */
+void promiseFrames (juce::MemoryBlock& flac, juce::uint64 frames)
+{
+    auto* bytes = static_cast<juce::uint8*> (flac.getData());
+    bytes[21] = (juce::uint8) ((bytes[21] & 0xf0) | ((frames >> 32) & 0x0f));
+    for (int i = 0; i < 4; ++i)
+        bytes[22 + i] = (juce::uint8) (frames >> (24 - 8 * i));
+}
+} // namespace
+
+TEST_F (RenderTool, FlacFilesMustDecodeToWhatTheyPromise)
+{
+    const auto sound = file ("sound.flac");
+    {
+        juce::Random random (99);
+        juce::AudioBuffer<float> audio (1, 8820);
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            audio.setSample (0, i, 0.5f * (random.nextFloat() - 0.5f));
+
+        juce::FlacAudioFormat flac;
+        std::unique_ptr<juce::OutputStream> stream (sound.createOutputStream());
+        std::unique_ptr<juce::AudioFormatWriter> writer (flac.createWriterFor (stream.get(), 44100.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        stream.release();
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
+    }
+
+    juce::MemoryBlock good;
+    ASSERT_TRUE (sound.loadFileAsData (good));
+    ASSERT_EQ (juce::String (static_cast<const char*> (good.getData()), 4), "fLaC");
+    const auto out = file ("out.wav");
+    ASSERT_EQ (run ({ sound.getFullPathName(), out.getFullPathName() }).exitCode, 0) << "the sound file renders";
+    EXPECT_EQ (read (out).getNumSamples(), 8820);
+    ASSERT_TRUE (out.deleteFile());
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::MemoryBlock&)> damage;
+        const char* message;
+    };
+
+    const Case cases[] = {
+        { "no length", [] (auto& bytes) { promiseFrames (bytes, 0); }, "does not say how many frames it holds" },
+        { "a length no file of its size can hold", [] (auto& bytes) { promiseFrames (bytes, 0xfffffffffull); }, "bytes of FLAC can hold" },
+        { "a second more than it holds", [] (auto& bytes) { promiseFrames (bytes, 8820 + 44100); }, "ends after 8820 of the 52920 frames" },
+        { "the last frames cut off", [] (auto& bytes) { bytes.setSize (bytes.getSize() - 300); }, "cannot be decoded after 8192 of the 8820 frames" },
+        { "a frame damaged", [] (auto& bytes) { static_cast<char*> (bytes.getData())[bytes.getSize() / 2] ^= 0x5a; }, "frames it promises (a frame" },
+        { "more frames than 32 bits count",
+          [] (auto& bytes)
+          {
+              // A PADDING block of a mebibyte makes the file large enough to hold such a length.
+              auto* header = static_cast<juce::uint8*> (bytes.getData()) + 4;
+              header[0] &= 0x7f; // STREAMINFO is no longer the last block
+              const juce::uint8 padding[] = { 0x81, 0x10, 0x00, 0x00 };
+              juce::MemoryBlock padded (bytes.getData(), 42);
+              padded.append (padding, 4);
+              padded.append (filledWith (0, 0x100000).getData(), 0x100000);
+              padded.append (static_cast<const char*> (bytes.getData()) + 42, bytes.getSize() - 42);
+              bytes = padded;
+              promiseFrames (bytes, 0x100000000ull + 8820);
+          },
+          "at most 4294967295 can be read" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto bytes = good;
+        c.damage (bytes);
+        const auto liar = file ("liar.flac");
+        ASSERT_TRUE (liar.replaceWithData (bytes.getData(), bytes.getSize()));
+
+        const auto result = run ({ liar.getFullPathName(), out.getFullPathName() });
+        EXPECT_EQ (result.exitCode, 2);
+        EXPECT_TRUE (result.output.contains (c.message)) << result.output;
+        EXPECT_EQ (result.output.trim().indexOfChar ('\n'), -1) << "one line";
+        EXPECT_FALSE (out.exists());
+    }
+}
+
+TEST_F (RenderTool, TempiAtTheEdgesOfTheRangeRender)
+{
+    for (const auto* tempo : { "1", "999", "999.0" })
+    {
+        SCOPED_TRACE (tempo);
+        EXPECT_EQ (run ({ "--tempo", tempo, "--set", "depth=1", input.getFullPathName(), file ("out.wav").getFullPathName() }).exitCode, 0);
+    }
+}
+
+TEST_F (RenderTool, AFileSizeLimitIsAReportedWriteError)
+{
+    // No trap here: the tool itself keeps SIGXFSZ from killing it.
+    const auto out = file ("out.wav");
+    ASSERT_TRUE (out.replaceWithText ("keep me"));
+    const auto namesBefore = namesInFolder();
+
+    const auto result = runInBash (R"(ulimit -f 64 && exec "$1" --quiet --write-state "$2" "$3" "$4")",
+                                   { file ("s.xml").getFullPathName(), input.getFullPathName(), out.getFullPathName() });
+
+    EXPECT_EQ (result.exitCode, 2);
+    EXPECT_TRUE (result.output.contains ("cannot write")) << result.output;
+    EXPECT_TRUE (result.output.contains ("too large")) << result.output;
+    EXPECT_EQ (out.loadFileAsString(), "keep me");
+    EXPECT_EQ (namesInFolder().joinIntoString (" "), namesBefore.joinIntoString (" ")) << "no document and no temporary file";
+}
+
+TEST_F (RenderTool, AnInterruptedRenderLeavesNothingAndDiesOfTheSignal)
+{
+    const auto longInput = file ("long.wav");
+    writeNoise (longInput, 2, 48000, 120.0);
+    const auto out = file ("out.wav");
+    ASSERT_TRUE (out.replaceWithText ("keep me"));
+    const auto namesBefore = namesInFolder();
+
+    // Job control on, so the background tool does not start with SIGINT ignored; the signal is
+    // sent once the tool holds its unnamed output, while it renders in blocks of one frame.
+    const auto script = R"sh(set -m
+"$1" --quiet --block 1 --write-state "$3" "$4" "$5" & pid=$!
+for i in $(seq 400); do ls -l /proc/$pid/fd 2>/dev/null | grep -q "$(dirname "$5")/#.*(deleted)" && break; sleep 0.05; done
+kill -"$2" $pid
+wait $pid
+echo "status $?")sh";
+
+    for (const auto* signalName : { "INT", "TERM" })
+    {
+        SCOPED_TRACE (signalName);
+        const auto result = runInBash (script, { signalName, file ("s.xml").getFullPathName(), longInput.getFullPathName(), out.getFullPathName() });
+        const auto expected = 128 + (juce::String (signalName) == "INT" ? SIGINT : SIGTERM);
+
+        EXPECT_TRUE (result.output.contains ("status " + juce::String (expected))) << result.output;
+        EXPECT_EQ (out.loadFileAsString(), "keep me");
+        EXPECT_EQ (namesInFolder().joinIntoString (" "), namesBefore.joinIntoString (" "));
+    }
 }

@@ -1,7 +1,10 @@
 #include "AudioInput.h"
 
+#include "AudioContainer.h"
 #include "DescriptorInputStream.h"
+#include "FlacStreamCheck.h"
 #include "InputFile.h"
+#include "SegmentedInputStream.h"
 #include "engine/CappedFileReader.h"
 
 #include <sys/mman.h>
@@ -9,10 +12,6 @@
 
 namespace
 {
-// A FLAC frame holds at most 65535 samples and takes at least eight bytes, so no honest FLAC
-// file promises more frames than this per byte.
-constexpr juce::int64 mostFlacFramesPerByte = 8192;
-
 constexpr double lowestSampleRate = 1000.0;
 constexpr double highestSampleRate = 1536000.0;
 
@@ -64,14 +63,21 @@ int holdInMemory (int pipeFd, juce::int64& length, juce::String& problem)
     return fd;
 }
 
-void registerRenderableFormats (juce::AudioFormatManager& formats)
+std::unique_ptr<juce::AudioFormat> formatFor (AudioContainer::Kind kind)
 {
-    formats.registerFormat (new juce::WavAudioFormat(), true);
-    formats.registerFormat (new juce::AiffAudioFormat(), false);
-#if JUCE_USE_FLAC
-    formats.registerFormat (new juce::FlacAudioFormat(), false);
-#endif
+    switch (kind)
+    {
+        case AudioContainer::Kind::wav: return std::make_unique<juce::WavAudioFormat>();
+        case AudioContainer::Kind::aiff: return std::make_unique<juce::AiffAudioFormat>();
+        case AudioContainer::Kind::flac: return std::make_unique<juce::FlacAudioFormat>();
+        case AudioContainer::Kind::unknown: break;
+    }
+
+    return nullptr;
 }
+
+/** The whole file as one piece: a FLAC stream is read as it is, once it has been decoded. */
+std::vector<SegmentedInputStream::Piece> wholeFile (juce::int64 length) { return { { {}, 0, length } }; }
 
 bool isFlac (const juce::AudioFormatReader& reader) { return reader.getFormatName().containsIgnoreCase ("FLAC"); }
 } // namespace
@@ -107,32 +113,52 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
     if (! S_ISREG (info.st_mode) && (fd = holdInMemory (fd, length, why)) < 0)
         return cannotRead (why);
 
-    std::unique_ptr<AudioInput> input (new AudioInput());
+    auto input = openDescriptor (fd, length, why);
+
+    if (input == nullptr)
+    {
+        problem = why.isEmpty() ? "unknown audio format: " + file.getFullPathName() + " (WAV, AIFF or FLAC expected)"
+                                : "the input " + file.getFullPathName() + " " + why;
+        return nullptr;
+    }
+
     input->fileIdentity = FileIdentity::of (info);
-
-    auto stream = std::make_unique<DescriptorInputStream> (fd, length);
-    input->stream = stream.get();
-
-    juce::AudioFormatManager formats;
-    registerRenderableFormats (formats);
-    input->formatReader.reset (formats.createReaderFor (std::move (stream)));
-
-    if (input->formatReader == nullptr)
-    {
-        problem = "unknown audio format: " + file.getFullPathName() + " (WAV, AIFF or FLAC expected)";
-        return nullptr;
-    }
-
-    if (const auto headerProblem = input->checkHeader (length); headerProblem.isNotEmpty())
-    {
-        problem = "the input " + file.getFullPathName() + " " + headerProblem;
-        return nullptr;
-    }
-
     return input;
 }
 
-juce::String AudioInput::checkHeader (juce::int64 fileBytes) const
+std::unique_ptr<AudioInput> AudioInput::openDescriptor (int fd, juce::int64 length, juce::String& problem)
+{
+    auto file = std::make_unique<DescriptorInputStream> (fd, length);
+    auto container = AudioContainer::walk (*file);
+
+    if (container.problem.isEmpty() && container.kind == AudioContainer::Kind::flac)
+        container.problem = FlacStreamCheck::check (*file);
+
+    problem = container.problem;
+    const auto format = formatFor (container.kind);
+
+    if (problem.isNotEmpty() || format == nullptr)
+        return nullptr;
+
+    file->forgetShortReads();
+    auto pieces = container.kind == AudioContainer::Kind::flac ? wholeFile (length) : std::move (container.pieces);
+    auto stream = std::make_unique<SegmentedInputStream> (std::move (file), std::move (pieces));
+
+    std::unique_ptr<AudioInput> input (new AudioInput());
+    input->stream = stream.get();
+    input->formatReader.reset (format->createReaderFor (stream.release(), true));
+
+    if (input->formatReader == nullptr)
+    {
+        problem = "is not " + format->getFormatName() + " audio that can be read";
+        return nullptr;
+    }
+
+    problem = input->checkHeader();
+    return problem.isEmpty() ? std::move (input) : nullptr;
+}
+
+juce::String AudioInput::checkHeader() const
 {
     const auto& r = *formatReader;
     const auto channels = (int) r.numChannels;
@@ -150,11 +176,11 @@ juce::String AudioInput::checkHeader (juce::int64 fileBytes) const
         return broken;
 
     if (isFlac (r))
-        return promised / mostFlacFramesPerByte > fileBytes ? broken : juce::String();
+        return {}; // decoded whole already
 
     const auto bytesPerFrame = (juce::int64) channels * (((juce::int64) r.bitsPerSample + 7) / 8);
 
-    if (bytesPerFrame <= 0 || promised > fileBytes / bytesPerFrame)
+    if (bytesPerFrame <= 0 || promised > stream->getTotalLength() / bytesPerFrame)
         return broken;
 
     // The size alone leaves the header's own bytes unaccounted for: the last frame must be there.

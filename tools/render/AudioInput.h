@@ -6,11 +6,12 @@
 
 #include <memory>
 
-class DescriptorInputStream;
+class SegmentedInputStream;
 
 /** The audio file to render, opened once and checked before a single frame is rendered: its
-    kind (a regular file, or a pipe read up to a cap), its format, its channel count and rate,
-    and that the header promises no more frames than the file holds. */
+    kind (a regular file, or a pipe read up to a cap), its chunks (see AudioContainer), its
+    format, its channel count and rate, and that the header promises no more frames than the
+    file holds (a FLAC stream is decoded whole first, see FlacStreamCheck). */
 class AudioInput
 {
 public:
@@ -18,6 +19,10 @@ public:
 
     /** Null with problem set (words for the user) when the file cannot be rendered. */
     static std::unique_ptr<AudioInput> open (const juce::File& file, juce::String& problem);
+
+    /** The same for a seekable descriptor of the given length, which it takes ownership of;
+        problem says what is wrong with the input (it follows the input's name). */
+    static std::unique_ptr<AudioInput> openDescriptor (int fd, juce::int64 length, juce::String& problem);
 
     juce::AudioFormatReader& reader() const noexcept { return *formatReader; }
     const FileIdentity& identity() const noexcept { return fileIdentity; }
@@ -30,9 +35,9 @@ public:
 
 private:
     AudioInput() = default;
-    juce::String checkHeader (juce::int64 fileBytes) const;
+    juce::String checkHeader() const;
 
     FileIdentity fileIdentity;
-    DescriptorInputStream* stream = nullptr; // owned by the reader
+    SegmentedInputStream* stream = nullptr; // owned by the reader
     std::unique_ptr<juce::AudioFormatReader> formatReader;
 };

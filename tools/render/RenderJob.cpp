@@ -3,6 +3,7 @@
 #include "AudioInput.h"
 #include "DemoSignal.h"
 #include "InputFile.h"
+#include "InterruptCleanup.h"
 #include "StagedOutput.h"
 #include "core/OfflineRenderer.h"
 #include "core/VantiroQM5217AudioProcessor.h"
@@ -447,6 +448,7 @@ juce::String parameterListing()
 int runRenderJob (const RenderOptions& options)
 {
     const auto started = juce::Time::getMillisecondCounterHiRes();
+    InterruptCleanup::install();
     JobInputs inputs;
 
     if (const auto problem = readInputs (options, inputs); problem.isNotEmpty())

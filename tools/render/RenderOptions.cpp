@@ -47,9 +47,9 @@ bool parseAutomation (const juce::String& text, const juce::String& fileName, st
         // Spaces around the commas are a spreadsheet's habit, not part of the numbers.
         const auto fields = juce::StringArray::fromTokens (line, ",", "");
         const auto seconds = fields.size() == 3 ? numbers::parseDecimal (fields[0].trim()) : std::nullopt;
-        const auto value = fields.size() == 3 ? numbers::parseDecimal (fields[2].trim()) : std::nullopt;
+        const auto valueText = fields[2].trim();
 
-        if (! seconds || ! value)
+        if (! seconds || ! numbers::parseDecimal (valueText))
         {
             error = fileName + " line " + juce::String (lineNumber) + ": expected seconds,ID,value";
             return false;
@@ -57,13 +57,15 @@ bool parseAutomation (const juce::String& text, const juce::String& fileName, st
 
         if (fields[1].trim() == "tempo")
         {
-            if (*value <= 0.0)
+            const auto tempo = numbers::parseDecimalWithin (valueText, RenderOptions::slowestTempo, RenderOptions::fastestTempo);
+
+            if (! tempo)
             {
-                error = fileName + " line " + juce::String (lineNumber) + ": a tempo is a positive number of BPM";
+                error = fileName + " line " + juce::String (lineNumber) + ": a tempo is a positive number of BPM, from 1 to 999";
                 return false;
             }
 
-            events.push_back ({ *seconds, RenderOptions::tempoChange, (float) *value });
+            events.push_back ({ *seconds, RenderOptions::tempoChange, *tempo });
             continue;
         }
 
@@ -71,7 +73,15 @@ bool parseAutomation (const juce::String& text, const juce::String& fileName, st
         if (index < 0)
             return false;
 
-        events.push_back ({ *seconds, index, (float) *value });
+        const auto value = numbers::parseDecimalWithin (valueText, 0.0f, 1.0f);
+
+        if (! value)
+        {
+            error = fileName + " line " + juce::String (lineNumber) + ": a value lies in 0...1";
+            return false;
+        }
+
+        events.push_back ({ *seconds, index, *value });
     }
 
     std::stable_sort (events.begin(), events.end(), [] (const auto& a, const auto& b) { return a.seconds < b.seconds; });
@@ -93,7 +103,7 @@ juce::String renderUsage()
            "  --channel A|B        the channel to hear\n"
            "  --beat-lock          lock a synced LFO to the song position (also kept in a state)\n"
            "Rendering:\n"
-           "  --tempo BPM          host tempo for synced rates (default 120)\n"
+           "  --tempo BPM          host tempo for synced rates, 1 to 999 (default 120)\n"
            "  --start-beat B       song position of the input's first sample, in quarter notes\n"
            "                       (default 0; the transport plays from there at the tempo)\n"
            "  --block N            host block size (default 512)\n"
@@ -108,15 +118,22 @@ juce::String renderUsage()
            "  --quiet              no progress bar\n"
            "\n"
            "Numbers: --block and --program take digits only; values, seconds and BPM are plain\n"
-           "decimals (0.5, -2, .25): no exponent, no spaces, no nan or inf.\n"
+           "decimals (0.5, -2, .25): no exponent, no spaces, no nan or inf. Values lie in 0...1 and\n"
+           "tempi in 1...999 BPM; anything outside is refused.\n"
            "Inputs may be pipes or FIFOs with a writer, such as --state <(cat state.xml). Presets,\n"
-           "states and automation files are read up to 1 MiB, piped audio up to 256 MiB. Audio whose\n"
-           "header promises more frames than the file holds is refused before anything is rendered.\n"
+           "states and automation files are read up to 1 MiB, piped audio up to 256 MiB.\n"
+           "Audio is refused before anything is rendered when its header promises more frames than\n"
+           "the file holds, or when a WAV, RF64 or AIFF chunk claims more bytes than remain (chunks\n"
+           "other than the format and the audio, such as LIST, bext or cue, are skipped unread).\n"
+           "A FLAC file is decoded whole first: it is refused when it does not say how many frames\n"
+           "it holds, promises more than its size can hold or more than 4294967295, does not decode\n"
+           "without an error, ends early, or does not match its MD5 signature.\n"
            "Outputs (OUTPUT, --write-preset, --write-state) are written only after the render has\n"
-           "succeeded, each to a temporary file beside it that then replaces it; a symbolic link stays\n"
-           "and its target is replaced. /dev/null, a FIFO or a terminal is written into, never\n"
+           "succeeded, each to an unnamed file in its folder that then replaces it; a symbolic link\n"
+           "stays and its target is replaced. /dev/null, a FIFO or a terminal is written into, never\n"
            "replaced. An output is never one of the inputs. On any failure the exit status is 2 and\n"
-           "no output is changed.\n";
+           "no output is changed; a write past a full disk or a file-size limit is such a failure.\n"
+           "Interrupted by SIGINT or SIGTERM, the tool removes what it staged and dies of the signal.\n";
 }
 
 std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& arguments, juce::String& error)
@@ -167,15 +184,16 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
             if (index < 0)
                 return std::nullopt;
 
-            const auto parsed = value->containsChar ('=') ? numbers::parseDecimal (number) : std::nullopt;
+            const auto isNumber = value->containsChar ('=') && numbers::parseDecimal (number);
+            const auto parsed = numbers::parseDecimalWithin (number, 0.0f, 1.0f);
 
-            if (! parsed)
+            if (! isNumber || ! parsed)
             {
-                error = "--set " + *value + ": the value is not a number";
+                error = "--set " + *value + (isNumber ? ": the value lies outside 0...1" : ": the value is not a number");
                 return std::nullopt;
             }
 
-            options.settings.push_back ({ Kind::parameter, index, (float) *parsed, {} });
+            options.settings.push_back ({ Kind::parameter, index, *parsed, {} });
         }
         else if (argument == "--preset" || argument == "--state")
         {
@@ -221,11 +239,12 @@ std::optional<RenderOptions> parseRenderOptions (const juce::StringArray& argume
             if (! value)
                 return std::nullopt;
 
-            const auto tempo = numbers::parseDecimal (*value);
+            // Checked as a float too: the plug-in may keep a tempo in one.
+            const auto tempo = numbers::parseDecimalWithin (*value, (double) RenderOptions::slowestTempo, (double) RenderOptions::fastestTempo);
 
-            if (! tempo || *tempo <= 0.0)
+            if (! tempo || ! numbers::parseDecimalWithin (*value, RenderOptions::slowestTempo, RenderOptions::fastestTempo))
             {
-                error = argument + " " + *value + ": expected a positive number";
+                error = argument + " " + *value + ": expected a positive number of BPM, from 1 to 999";
                 return std::nullopt;
             }
 

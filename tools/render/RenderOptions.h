@@ -37,6 +37,9 @@ struct RenderOptions
     /** The automation "ID" of a tempo change, whose value is in BPM. */
     static constexpr int tempoChange = -1;
 
+    /** The tempi a render takes, in BPM: what a host's tempo field holds. */
+    static constexpr float slowestTempo = 1.0f, fastestTempo = 999.0f;
+
     juce::File input, output;
     bool demo = false;
     bool noAudio = false;

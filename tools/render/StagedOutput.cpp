@@ -1,5 +1,7 @@
 #include "StagedOutput.h"
 
+#include "InterruptCleanup.h"
+
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -93,6 +95,49 @@ mode_t modeForNewFiles()
     return 0666 & ~mask;
 }
 
+/** A file system without unnamed files says so in one of these ways. */
+bool lacksUnnamedFiles (int error) noexcept { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+std::string hiddenNamePattern (const std::string& target) { return folderOf (target) + "/." + nameOf (target) + ".XXXXXX"; }
+
+/** A hidden name beside target for the unnamed file fd: a random suffix, tried until one is
+    free (linkat never replaces a file). Kept for removal on an interruption. */
+bool nameUnnamedFile (int fd, const std::string& target, std::string& name, int& keptSlot, int& error)
+{
+    const auto procPath = "/proc/self/fd/" + std::to_string (fd);
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    juce::Random random;
+
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        name = hiddenNamePattern (target);
+
+        for (auto i = name.size() - 6; i < name.size(); ++i)
+            name[i] = letters[random.nextInt ((int) sizeof (letters) - 1)];
+
+        const InterruptCleanup::Deferral deferral;
+
+        // Without /proc, the descriptor itself (which needs a capability most users lack).
+        const auto linked = ::linkat (AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                            (errno == ENOENT && ::linkat (fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0);
+
+        if (linked)
+        {
+            keptSlot = InterruptCleanup::keep (name.c_str());
+            return true;
+        }
+
+        if (errno != EEXIST)
+        {
+            error = errno;
+            return false;
+        }
+    }
+
+    error = EEXIST;
+    return false;
+}
+
 void syncFolderOf (const std::string& path)
 {
     const auto fd = ::open (folderOf (path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -119,7 +164,11 @@ StagedOutput::~StagedOutput()
         ::close (destination);
 
     if (! stagingPath.empty())
+    {
+        const InterruptCleanup::Deferral deferral;
         ::unlink (stagingPath.c_str());
+        InterruptCleanup::forget (keptSlot);
+    }
 }
 
 juce::String StagedOutput::cannotWrite (const juce::String& why) const { return "cannot write " + requestedFile.getFullPathName() + ": " + why; }
@@ -215,7 +264,24 @@ bool StagedOutput::stageReplacement (juce::String& why)
 
 bool StagedOutput::stageBesideTarget (mode_t mode, juce::String& why)
 {
-    auto pattern = folderOf (targetPath) + "/." + nameOf (targetPath) + ".XXXXXX";
+    // Unnamed until the render has succeeded: whatever ends the process before then, even a
+    // SIGKILL, leaves nothing in the folder.
+    staging = ::open (folderOf (targetPath).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+
+    if (staging >= 0)
+    {
+        ::fchmod (staging, mode);
+        return true;
+    }
+
+    if (! lacksUnnamedFiles (errno))
+    {
+        why = "its folder does not take new files (" + describeError (errno) + ")";
+        return false;
+    }
+
+    auto pattern = hiddenNamePattern (targetPath);
+    const InterruptCleanup::Deferral deferral;
     staging = ::mkostemp (pattern.data(), O_CLOEXEC);
 
     if (staging < 0)
@@ -225,6 +291,7 @@ bool StagedOutput::stageBesideTarget (mode_t mode, juce::String& why)
     }
 
     stagingPath = pattern;
+    keptSlot = InterruptCleanup::keep (stagingPath.c_str());
     ::fchmod (staging, mode);
     return true;
 }
@@ -232,7 +299,15 @@ bool StagedOutput::stageBesideTarget (mode_t mode, juce::String& why)
 bool StagedOutput::stageNameless (juce::String& why)
 {
     const auto* configured = std::getenv ("TMPDIR");
-    std::string pattern = (configured != nullptr && *configured == '/' ? std::string (configured) : std::string ("/tmp")) + "/vantiro-render-XXXXXX";
+    const auto folder = configured != nullptr && *configured == '/' ? std::string (configured) : std::string ("/tmp");
+
+    staging = ::open (folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+
+    if (staging >= 0)
+        return true;
+
+    auto pattern = folder + "/vantiro-render-XXXXXX";
+    const InterruptCleanup::Deferral deferral; // the name is gone before an interruption can see it
     staging = ::mkostemp (pattern.data(), O_CLOEXEC);
 
     if (staging < 0)
@@ -285,16 +360,34 @@ bool StagedOutput::publish (juce::String& problem)
         return true;
     }
 
+    if (stagingPath.empty())
+    {
+        int error = 0;
+
+        if (! nameUnnamedFile (staging, targetPath, stagingPath, keptSlot, error))
+        {
+            stagingPath.clear();
+            return refuse (problem, "the finished file cannot be given a name (" + describeError (error) + ")");
+        }
+    }
+
     const auto closed = ::close (staging);
     staging = -1;
 
     if (closed != 0)
         return refuse (problem, describeError (errno));
 
-    if (::rename (stagingPath.c_str(), targetPath.c_str()) != 0)
-        return refuse (problem, describeError (errno));
+    {
+        const InterruptCleanup::Deferral deferral;
 
-    stagingPath.clear();
+        if (::rename (stagingPath.c_str(), targetPath.c_str()) != 0)
+            return refuse (problem, describeError (errno));
+
+        stagingPath.clear();
+        InterruptCleanup::forget (keptSlot);
+        keptSlot = -1;
+    }
+
     syncFolderOf (targetPath);
     return true;
 }

@@ -13,9 +13,12 @@
 
 /** One file the tool writes, staged so that a failure leaves nothing behind.
 
-    A regular output (or the regular file a symbolic link leads to) is written to a temporary
-    file beside it, flushed to the disk, checked, and renamed over it only by publish(): the
-    link itself, the file's permissions and every other name stay as they were. An output that
+    A regular output (or the regular file a symbolic link leads to) is written to an unnamed
+    file in its folder (O_TMPFILE; a hidden temporary name where the file system has no unnamed
+    files), flushed to the disk, checked, and only by publish() given a hidden name and renamed
+    over it: the link itself, the file's permissions and every other name stay as they were.
+    A name on the disk is kept with InterruptCleanup until it is renamed, so SIGINT and SIGTERM
+    leave nothing behind either. An output that
     is not a regular file (/dev/null, a FIFO, a terminal) is written into as it is, never
     replaced; what goes there is staged in a nameless temporary file first, so it too receives
     nothing when the render fails. Disk devices and folders are refused. The staging file is
@@ -60,7 +63,8 @@ private:
     bool refuse (juce::String& problem, const juce::String& why) const; // false, problem set
 
     juce::File requestedFile;
-    std::string targetPath, stagingPath; // stagingPath is empty once published, or when nameless
+    std::string targetPath, stagingPath; // stagingPath is empty once published, or while unnamed
+    int keptSlot = -1;                   // stagingPath's slot in InterruptCleanup
     bool regular = true;
     int staging = -1, destination = -1;
     std::optional<FileIdentity> existing;
