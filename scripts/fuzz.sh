@@ -2,10 +2,11 @@
 # Fuzzes with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer:
 #   patch       the plug-in's document readers (host state, current-program state, preset files);
 #   host-state  the built VST2, VST3 and LV2 binaries' host-state entries (chunks, component
-#               state streams, LV2 state strings).
-# Usage: scripts/fuzz.sh [seconds] [patch|host-state]   (default 600 seconds, patch).
-# Crashes are saved in tests/fuzz/regressions (host-state: tests/fuzz/regressions/host-state),
-# which the normal test run replays.
+#               state streams, LV2 state strings);
+#   audio-input the render tool's audio files (WAV, RF64, AIFF, FLAC), on a 1 MiB main stack.
+# Usage: scripts/fuzz.sh [seconds] [patch|host-state|audio-input]   (default 600 seconds, patch).
+# Crashes are saved in tests/fuzz/regressions (host-state and audio-input: a folder of that
+# name below it), which the normal test run replays.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-600}"
@@ -28,8 +29,17 @@ case "$target" in
         # The wrappers' cap is 1 MiB plus 1 KiB; the door bytes and a little more go past it.
         max_len=1049600
         ;;
+    audio-input)
+        fuzzer=vantiro_audio_input_fuzzer
+        seeds="$here/tests/fuzz/audio-input-corpus"
+        dict="$here/tests/fuzz/audio-input.dict"
+        artifacts="$here/tests/fuzz/regressions/audio-input/"
+        # Enough for many chunks and FLAC frames; a file's size only scales what is walked.
+        max_len=65536
+        ulimit -s 1024
+        ;;
     *)
-        echo "usage: $0 [seconds] [patch|host-state]" >&2
+        echo "usage: $0 [seconds] [patch|host-state|audio-input]" >&2
         exit 2
         ;;
 esac
