@@ -200,7 +200,7 @@ const juce::String VantiroQM5217AudioProcessor::getProgramName (int index)
         return {};
 
     const auto& path = bank.getPresetPath (index, bank.getActiveChannel (index));
-    return vantiro::presetFileFor (path).getFileNameWithoutExtension();
+    return vantiro::presetNameFor (path);
 }
 
 void VantiroQM5217AudioProcessor::changeProgramName (int, const juce::String&) {}

@@ -193,7 +193,7 @@ void ensurePresetFolder()
 {
     const auto folder = presetFolder();
 
-    if (! folder.isDirectory())
+    if (folder != juce::File() && ! folder.isDirectory())
         folder.createDirectory();
 }
 

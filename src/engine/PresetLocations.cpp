@@ -1,6 +1,7 @@
 #include "PresetLocations.h"
 
 #include "StoredPathText.h"
+#include "UserFolders.h"
 
 // The build sets it from its install prefix: a build looks where its own install puts the
 // shared files (so a developer's build never picks up an installed package's).
@@ -12,7 +13,18 @@ namespace vantiro
 {
 namespace
 {
-juce::File makerFolder() { return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Dravon"); }
+juce::File makerFolder()
+{
+    const auto documents = userfolders::documentsFolder();
+    return documents.has_value() ? documents->getChildFile ("Dravon") : juce::File();
+}
+
+/** A file below a folder that may be unknown (none, when there is no home): never a path from
+    the root, which is where an empty folder's child would land. */
+juce::File below (const juce::File& folder, const juce::String& relativePath)
+{
+    return folder == juce::File() ? juce::File() : folder.getChildFile (relativePath);
+}
 
 juce::File installedDataFolder() { return juce::File (VANTIRO_INSTALLED_DATA_FOLDER); }
 
@@ -21,18 +33,36 @@ juce::File installedDataFolder() { return juce::File (VANTIRO_INSTALLED_DATA_FOL
 juce::File settingsFolder()
 {
     // $XDG_CONFIG_HOME when it names a folder by its full path (the base directory rules ignore
-    // a relative one), otherwise ~/.config.
+    // a relative one), otherwise ~/.config; without a home, none (the user is told once).
+    const auto home = userfolders::home();
+
+    if (! home.has_value())
+        return {};
+
     const auto configured = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
-    const auto base = juce::File::isAbsolutePath (configured) ? juce::File (configured)
-                                                              : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
+    const auto base = configured.startsWithChar ('/') ? juce::File (configured) : home->getChildFile (".config");
     return base.getChildFile ("Dravon").getChildFile ("VantiroQM5217");
 }
 
-juce::File presetFolder() { return makerFolder().getChildFile ("Presets").getChildFile ("VantiroQM5217"); }
+juce::File presetFolder() { return below (makerFolder(), "Presets/VantiroQM5217"); }
 
-juce::File presetFileFor (const juce::String& storedPath) { return presetFolder().getChildFile (storedpath::toNative (storedPath)); }
+juce::String presetNameFor (const juce::String& storedPath)
+{
+    // Without a home there is no folder to resolve against, but the name is the same below any.
+    const auto folder = presetFolder();
+    const auto root = folder == juce::File() ? juce::File ("/Dravon/Presets/VantiroQM5217") : folder;
+    return root.getChildFile (storedpath::toNative (storedPath)).getFileNameWithoutExtension();
+}
 
-juce::File perUserManualFile() { return makerFolder().getChildFile ("User Manuals").getChildFile ("VantiroQM5217 Manual.pdf"); }
+juce::String missingHomeProblem()
+{
+    if (userfolders::home().has_value())
+        return {};
+
+    return "There is no home folder (HOME is empty or not a full path): presets cannot be loaded or saved, and settings are not kept.";
+}
+
+juce::File perUserManualFile() { return below (makerFolder(), "User Manuals/VantiroQM5217 Manual.pdf"); }
 
 juce::File installedManualFile() { return installedDataFolder().getChildFile ("VantiroQM5217 Manual.pdf"); }
 
@@ -45,5 +75,7 @@ juce::File manualToOpen (const juce::File& perUser, const juce::File& installed)
 
 juce::File factoryPresetFolder() { return installedDataFolder().getChildFile ("presets"); }
 
-juce::File factoryPresetsCopiedMarker() { return settingsFolder().getChildFile ("factory-presets-copied"); }
+juce::File settingsFile (const juce::String& name) { return below (settingsFolder(), name); }
+
+juce::File factoryPresetsCopiedMarker() { return settingsFile ("factory-presets-copied"); }
 } // namespace vantiro

@@ -4,16 +4,27 @@
 
 namespace vantiro
 {
-/** documents/Dravon/Presets/VantiroQM5217: where presets live. */
+/* Every folder and file here is juce::File() when there is no home to put it in (HOME set but
+   empty or relative): callers take that as "nowhere", never as a path to touch. */
+
+/** documents/Dravon/Presets/VantiroQM5217: where presets live. Looked up once: no disk is read
+    on later calls. */
 juce::File presetFolder();
 
 /** The pedal's per-user settings: Dravon/VantiroQM5217 in $XDG_CONFIG_HOME or ~/.config. */
 juce::File settingsFolder();
 
-/** The file a stored preset path names. Stored paths are relative to the preset folder and use
-    '\' as their separator so that projects and presets move between systems; an absolute path
-    stands for itself. */
-juce::File presetFileFor (const juce::String& storedPath);
+/** A file of that name in the settings folder. */
+juce::File settingsFile (const juce::String& name);
+
+/** The name hosts show for a program whose preset has this stored path: the file's name without
+    its extension. Stored paths are relative to the preset folder and use '\' as their separator
+    so that projects and presets move between systems; an absolute path stands for itself. Only
+    names are handled: no disk is touched. */
+juce::String presetNameFor (const juce::String& storedPath);
+
+/** Words for the user when there is no home to keep presets and settings in; empty otherwise. */
+juce::String missingHomeProblem();
 
 /** documents/Dravon/User Manuals/VantiroQM5217 Manual.pdf: where a per-user install puts the manual. */
 juce::File perUserManualFile();

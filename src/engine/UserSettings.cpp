@@ -72,7 +72,7 @@ juce::String format (const UserSettings& settings)
            juce::String (settings.zoomPercent) + "\n";
 }
 
-juce::File defaultFile() { return settingsFolder().getChildFile ("settings.txt"); }
+juce::File defaultFile() { return settingsFile ("settings.txt"); }
 
 UserSettings load (const juce::File& file)
 {
@@ -89,6 +89,9 @@ UserSettings load (const juce::File& file)
 
 juce::String save (const juce::File& file, const UserSettings& settings)
 {
+    if (file == juce::File())
+        return missingHomeProblem();
+
     const auto folder = file.getParentDirectory();
 
     if (! folder.isDirectory() && ! folder.createDirectory())

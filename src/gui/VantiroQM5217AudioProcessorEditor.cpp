@@ -13,6 +13,7 @@
 #include "gui/Palette.h"
 #include "presets/ModalPanel.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace params = vantiro::parameters;
@@ -108,6 +109,7 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
             safeAlert->showProblem (problem);
     };
     vantiro::presets::FactoryPresetCopy::forThisUser().runOnce (presets.onProblem);
+    tellOnceOfMissingHome();
 
     arrangeKeyboardOrder();
     applyZoom (vantiro::settings::load (vantiro::settings::defaultFile()).zoomPercent);
@@ -149,6 +151,15 @@ void VantiroQM5217AudioProcessorEditor::bindParameters()
 
     for (const auto& binding : bindings)
         listenTo (binding);
+}
+
+void VantiroQM5217AudioProcessorEditor::tellOnceOfMissingHome()
+{
+    // Once per process: every editor a host opens would otherwise repeat it.
+    static std::atomic<bool> told { false };
+
+    if (const auto problem = vantiro::missingHomeProblem(); problem.isNotEmpty() && ! told.exchange (true))
+        presets.onProblem (problem);
 }
 
 void VantiroQM5217AudioProcessorEditor::listenTo (const ParameterBinding& binding)

@@ -93,6 +93,7 @@ private:
     template <typename ComponentType>
     ComponentType& addControl (std::unique_ptr<ComponentType>& member, const juce::String& name, EditorLayout::Box bounds);
     void bindParameters();
+    void tellOnceOfMissingHome();
     void listenTo (const ParameterBinding& binding);
     const ParameterBinding* bindingOf (const juce::Component* control) const noexcept;
     void setParameterFromUser (int index, float value);

@@ -3,12 +3,13 @@
 #include "ModalPanel.h"
 #include "engine/PresetLocations.h"
 #include "engine/StoredPathText.h"
+#include "engine/UserFolders.h"
 
 namespace presets = vantiro::presets;
 
 DravonOptionMenuTree::DravonOptionMenuTree (const juce::String& componentName)
     : juce::Label (componentName),
-      rootFolder (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory))
+      rootFolder (vantiro::userfolders::documentsFolder().value_or (juce::File()))
 {
     setJustificationType (juce::Justification::centred);
     setColour (textColourId, juce::Colours::white);

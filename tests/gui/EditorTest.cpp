@@ -497,6 +497,35 @@ TEST_F (Editor, ManualAndWebsiteSayWhereWhenNothingOpensThem)
     EXPECT_FALSE (alert.isVisible());
 }
 
+TEST_F (Editor, WithoutAHomeTheEditorSaysSoOnceAndWritesNothing)
+{
+    // HOME set but empty: no folder at the root or below the host's current folder is made.
+    const auto rootBefore = juce::File ("/").findChildFiles (juce::File::findFilesAndDirectories, false).size();
+    ::setenv ("HOME", "", 1);
+    ::unsetenv ("XDG_CONFIG_HOME");
+
+    const auto alertOfNewEditor = [] (VantiroQM5217AudioProcessor& owner)
+    {
+        auto other = std::make_unique<VantiroQM5217AudioProcessorEditor> (owner);
+        tick();
+        auto* alert = dynamic_cast<DravonAlertComponent*> (other->findControl ("alert_"));
+        return std::make_pair (std::move (other), alert);
+    };
+
+    VantiroQM5217AudioProcessor first, second;
+    const auto [firstEditor, firstAlert] = alertOfNewEditor (first);
+    ASSERT_NE (firstAlert, nullptr);
+    EXPECT_TRUE (firstAlert->isVisible());
+    EXPECT_EQ (firstAlert->getMessage(), vantiro::missingHomeProblem());
+
+    const auto [secondEditor, secondAlert] = alertOfNewEditor (second);
+    ASSERT_NE (secondAlert, nullptr);
+    EXPECT_FALSE (secondAlert->isVisible()) << "told once";
+
+    secondEditor->setZoom (150);
+    EXPECT_EQ (juce::File ("/").findChildFiles (juce::File::findFilesAndDirectories, false).size(), rootBefore);
+}
+
 TEST_F (Editor, SavePresetOpensTheBrowserForAPathThatIsNoPresetInside)
 {
     auto& overwrite = control<DravonOverwriteComponent> ("overwritePresetComponent_");
