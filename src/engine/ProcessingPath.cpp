@@ -13,6 +13,19 @@ namespace
 constexpr float silenceThreshold = 1.0e-15f;
 
 float switchValue (bool on) noexcept { return on ? 1.0f : 0.0f; }
+
+/** A tempo a host can mean: 1-999 BPM, or 0, which the modules play at their slowest rate. A
+    value that is not a number, infinite, negative or absurd is a host's mistake: taking it would
+    leave the LFO and the song position NaN for good. */
+bool isUsableTempo (float bpm) noexcept { return bpm == 0.0f || (bpm >= 1.0f && bpm <= 999.0f); }
+
+std::optional<float> usableTempo (std::optional<float> bpm) noexcept { return bpm.has_value() && isUsableTempo (*bpm) ? bpm : std::nullopt; }
+
+/** Any finite song position is one (negative ones count in before the song starts). */
+std::optional<double> usablePosition (std::optional<double> quarterNotes) noexcept
+{
+    return quarterNotes.has_value() && std::isfinite (*quarterNotes) ? quarterNotes : std::nullopt;
+}
 } // namespace
 
 ProcessingPath::ProcessingPath (const ProgramBank& settingsToUse)
@@ -31,7 +44,7 @@ ModuleModel* ProcessingPath::moduleOf (int type) noexcept
     }
 }
 
-void ProcessingPath::prepare (double newSampleRate, int maxBlockSize, std::optional<float> tempo)
+void ProcessingPath::prepare (double newSampleRate, int /*maxBlockSize*/, std::optional<float> tempo)
 {
     sampleRate = newSampleRate;
     songPositionAfterBlock.reset();
@@ -39,7 +52,7 @@ void ProcessingPath::prepare (double newSampleRate, int maxBlockSize, std::optio
     rampCounter = rampLength;
     typeChangeDelay = (int) std::lround (typeChangeDelaySeconds * sampleRate);
 
-    bufferLength = std::max (maxBlockSize, minimumBufferLength);
+    bufferLength = workBufferLength;
     for (auto* buffer : { &dryLeft, &dryRight, &fadeLeft, &fadeRight })
         buffer->assign ((size_t) bufferLength, 0.0f);
 
@@ -83,9 +96,9 @@ void ProcessingPath::resetModules (std::optional<float> tempo)
     forEachModule ([] (auto& module) { module.resetAll(); });
     forEachModule ([] (auto& module) { module.setParam (moduleBypass, 1.0f); });
 
-    if (tempo.has_value())
+    if (const auto usable = usableTempo (tempo))
     {
-        lastTempo = *tempo;
+        lastTempo = *usable;
         forEachModule ([this] (auto& module) { module.setTempo (lastTempo); });
     }
 
@@ -128,17 +141,23 @@ void ProcessingPath::process (float* left, float* right, int numSamples, std::op
 
 std::optional<SongPosition> ProcessingPath::followTransport (const std::optional<HostTime>& time, int numSamples) noexcept
 {
+    // What a host gets wrong is ignored for the block: the last good tempo stays, and the song
+    // goes on from where the last block ended.
     if (time.has_value())
     {
-        pushTempo (time->bpm);
-        songPositionAfterBlock = time->songPosition;
+        pushTempo (usableTempo (time->bpm));
+
+        if (! time->songPosition.has_value())
+            songPositionAfterBlock.reset(); // the transport stopped
+        else if (const auto position = usablePosition (time->songPosition))
+            songPositionAfterBlock = position;
     }
 
     if (! songPositionAfterBlock.has_value() || ! (lastTempo > 0.0f))
         return std::nullopt;
 
     const SongPosition position { *songPositionAfterBlock, (double) lastTempo / 60.0 / sampleRate };
-    songPositionAfterBlock = position.advancedBy (numSamples).quarterNotes;
+    songPositionAfterBlock = usablePosition (position.advancedBy (numSamples).quarterNotes);
 
     return settings.isBeatLocked() ? std::optional<SongPosition> (position) : std::nullopt;
 }

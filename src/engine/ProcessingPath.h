@@ -31,13 +31,15 @@ struct HostTime
 class ProcessingPath
 {
 public:
-    static constexpr int minimumBufferLength = 16384;
+    /** The work buffers' length in samples, whatever block size the host announces: a host may
+        announce any size, and a longer block is processed in pieces anyway. */
+    static constexpr int workBufferLength = 16384;
     static constexpr double typeChangeDelaySeconds = 0.05;
 
     explicit ProcessingPath (const ProgramBank& settings);
 
-    /** Sizes the work buffers for blocks of up to max (maxBlockSize, 16384) samples and puts
-        every module, the ramp and the crossfade at rest in the state the settings select. */
+    /** Sizes the work buffers and puts every module, the ramp and the crossfade at rest in the
+        state the settings select. The announced block size does not change what is allocated. */
     void prepare (double sampleRate, int maxBlockSize, std::optional<float> tempo);
 
     /** Frees the work buffers. */

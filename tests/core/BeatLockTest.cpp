@@ -152,6 +152,87 @@ TEST (BeatLock, BetweenReportsTheSongGoesOnAtTheLastTempo)
     EXPECT_LT (maxDifference (heard, 0, expected, 0, 48000), 1.0e-6f);
 }
 
+TEST (BeatLock, AHostsImpossibleTempoOrPositionIsIgnoredForItsBlock)
+{
+    // One block in the middle reports nonsense; the blocks after it report the truth again.
+    // Nothing of it may stick: the song goes on from the last good report at the last good tempo.
+    struct Case
+    {
+        const char* what;
+        std::function<void (juce::AudioPlayHead::PositionInfo&)> spoil;
+    };
+
+    const std::vector<Case> table {
+        { "a tempo that is not a number", [] (auto& info) { info.setBpm (std::nan ("")); } },
+        { "a tempo finite as a double, infinite as a float", [] (auto& info) { info.setBpm (1.0e40); } },
+        { "an infinite tempo", [] (auto& info) { info.setBpm (HUGE_VAL); } },
+        { "a negative tempo", [] (auto& info) { info.setBpm (-120.0); } },
+        { "a tempo below 1 BPM", [] (auto& info) { info.setBpm (0.5); } },
+        { "a tempo above 999 BPM", [] (auto& info) { info.setBpm (1000.0); } },
+        { "a position that is not a number", [] (auto& info) { info.setPpqPosition (std::nan ("")); } },
+        { "an infinite position", [] (auto& info) { info.setPpqPosition (-HUGE_VAL); } },
+        { "both",
+          [] (auto& info)
+          {
+              info.setBpm (std::nan (""));
+              info.setPpqPosition (std::nan (""));
+          } },
+    };
+
+    const auto songSample = [] (juce::int64 hostSample) { return hostSample + 777; };
+    const auto positionAt = [&] (juce::int64 start) { return playingAt ((double) songSample (start) * quarterNotesPerSample); };
+    const juce::int64 spoiledBlock = 100 * Host::blockSize;
+
+    Host honest (true, 0.0f);
+    honest.playHead.report = positionAt;
+    const auto expected = honest.play (24000, songSample);
+
+    for (const auto& row : table)
+    {
+        Host host (true, 0.0f);
+        host.playHead.report = [&] (juce::int64 start)
+        {
+            auto info = positionAt (start);
+            if (start == spoiledBlock)
+                row.spoil (*info);
+            return info;
+        };
+
+        const auto heard = host.play (24000, songSample);
+        EXPECT_LT (maxDifference (heard, 0, expected, 0, 24000), 1.0e-6f) << row.what;
+    }
+}
+
+TEST (BeatLock, ATempoOfZeroIsTheSlowestRateNotAMistake)
+{
+    // A tempo of 0 is taken (the synced LFO runs at its floor), and so is the next good one.
+    Host host (false, 0.0f);
+    const auto reportTempo = [&] (double bpm)
+    {
+        host.playHead.report = [bpm] (juce::int64)
+        {
+            auto info = playingAt (0.0);
+            info->setBpm (bpm);
+            return info;
+        };
+    };
+    const auto noSong = [] (juce::int64 sample) { return sample; };
+    const auto& monitor = host.processor.getProcessingPath().getLfoMonitor();
+
+    reportTempo (0.0);
+    const auto slow = host.play (4800, noSong);
+    EXPECT_NEAR (monitor.read().hz, 0.01f, 1.0e-6f);
+
+    reportTempo (tempo);
+    const auto quick = host.play (4800, noSong);
+    EXPECT_NEAR (monitor.read().hz, 2.0f, 1.0e-3f);
+
+    for (const auto* audio : { &slow, &quick })
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < audio->getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (audio->getSample (channel, i))) << i;
+}
+
 TEST (BeatLock, OffOrWithoutAPlayingSongTheTremoloRunsFree)
 {
     struct Case

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace params = vantiro::parameters;
@@ -350,6 +351,28 @@ TEST (ProcessingPath, LongBlocksAreProcessedInPieces)
         reference.renderer.process (expected);
         EXPECT_EQ (maxAbsDifference (audio, expected), 0.0f);
     }
+}
+
+TEST (ProcessingPath, TheAnnouncedBlockSizeDoesNotSizeTheBuffers)
+{
+    // A host may announce any block size; memory must not follow it (2^27 frames would be
+    // gigabytes). The blocks that do come are processed in pieces.
+    const Values values { { params::depth, 0.8f }, { params::tremoloType, 0.5f } };
+    Rig reference (values);
+    Rig rig (values);
+
+    for (const int announced : { 1, 512, 1 << 27, std::numeric_limits<int>::max() })
+    {
+        rig.processor.prepareToPlay (48000.0, announced);
+        EXPECT_EQ (rig.path().getBufferLength(), ProcessingPath::workBufferLength) << announced;
+    }
+
+    auto audio = sineSignal (2, 40000);
+    auto expected = audio;
+    juce::MidiBuffer midi;
+    rig.processor.processBlock (audio, midi);
+    reference.renderer.process (expected);
+    EXPECT_EQ (maxAbsDifference (audio, expected), 0.0f);
 }
 
 TEST (ProcessingPath, UnpreparedOrEmptyBlocksPassThrough)
