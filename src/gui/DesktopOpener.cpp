@@ -1,9 +1,11 @@
 #include "DesktopOpener.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +49,28 @@ struct Arguments
     std::vector<std::string> storage;
     std::vector<char*> pointers;
 };
+
+/** The host's own descriptors (sound devices, lock files, sockets) must not live on in the
+    viewer or browser the opener starts, which may outlast the host: every one above stderr is
+    closed at exec. Marked rather than closed, so the watcher's status pipe keeps working until
+    it has written. Runs between fork and exec: async-signal-safe calls only. */
+void closeHostDescriptorsAtExec (int highestToMark) noexcept
+{
+    if (::close_range (3, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+
+    // A kernel older than 5.11: one descriptor at a time, up to the limit read before fork.
+    for (int fd = 3; fd <= highestToMark; ++fd)
+        if (const auto flags = ::fcntl (fd, F_GETFD); flags >= 0)
+            ::fcntl (fd, F_SETFD, flags | FD_CLOEXEC);
+}
+
+int highestDescriptorLimit() noexcept
+{
+    rlimit limit {};
+    const auto soft = ::getrlimit (RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
+    return (int) std::min<rlim_t> (soft == RLIM_INFINITY ? 65536 : soft, 65536) - 1;
+}
 
 /** Runs in the detached watcher process: starts the opener, waits for it and writes its exit
     status to the pipe. Async-signal-safe calls only. */
@@ -129,11 +153,13 @@ void DesktopOpener::open (const juce::String& target, std::function<void()> onFa
 
     // The intermediate process only starts the watcher and ends: it is reaped right here,
     // and the watcher and the opener belong to init from then on.
+    const auto highestToMark = highestDescriptorLimit();
     const auto intermediate = ::fork();
 
     if (intermediate == 0)
     {
         ::close (statusPipe[0]); // only the plug-in reads the answer
+        closeHostDescriptorsAtExec (highestToMark);
 
         if (const auto watcher = ::fork(); watcher == 0)
             watchOpener (path.c_str(), arguments.pointers.data(), statusPipe[1]);

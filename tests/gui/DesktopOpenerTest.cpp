@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace juce
@@ -91,6 +92,40 @@ TEST (DesktopOpener, TheTargetIsOneArgumentThatNoShellSees)
     ASSERT_EQ (made.size(), 1);
     EXPECT_EQ (made[0].getFileName(), name);
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
+    folder.deleteRecursively();
+}
+
+TEST (DesktopOpener, TheOpenerInheritsNoneOfTheHostsDescriptors)
+{
+    // A descriptor the host opened without close-on-exec, as many do; the opener lists the
+    // descriptors it has.
+    const auto folder = juce::File::createTempFile ("vantiro-opener-fds");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto hostFile = folder.getChildFile ("host-file");
+    const auto opened = ::open (hostFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE (opened, 0);
+    // Far above the few that ls opens for itself, so only an inherited one can have this number.
+    const auto hostFd = ::dup2 (opened, 200);
+    ::close (opened);
+    ASSERT_EQ (hostFd, 200);
+    ASSERT_EQ (::fcntl (hostFd, F_GETFD) & FD_CLOEXEC, 0);
+
+    const auto listing = folder.getChildFile ("listing");
+    DesktopOpener opener;
+    opener.setOpeners ({ juce::StringArray ("/bin/sh", "-c", "ls /proc/self/fd > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"", "sh") });
+    int failures = 0;
+    opener.open (listing.getFullPathName(), [&] { ++failures; });
+
+    for (int i = 0; i < 100 && ! listing.existsAsFile(); ++i)
+        pumpFor (20);
+
+    ::close (hostFd);
+    ASSERT_TRUE (listing.existsAsFile());
+    EXPECT_EQ (failures, 0);
+
+    // The shell's own three, and the one ls opens to read the folder: nothing of the host's.
+    const auto descriptors = juce::StringArray::fromTokens (listing.loadFileAsString(), "\n", "");
+    EXPECT_FALSE (descriptors.contains (juce::String (hostFd))) << descriptors.joinIntoString (" ");
     folder.deleteRecursively();
 }
 
