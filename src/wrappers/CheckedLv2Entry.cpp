@@ -281,7 +281,7 @@ void connectPortChecked (LV2_Handle instance, uint32_t port, void* data)
 void runChecked (LV2_Handle instance, uint32_t numSamples)
 {
     if (auto* direct = directRuns().find (instance))
-        if (direct->tryRun (numSamples))
+        if (direct->refuseWithoutRequiredPorts (numSamples) || direct->tryRun (numSamples))
             return;
 
     juceDescriptor().run (instance, numSamples);

@@ -41,6 +41,36 @@ bool DirectLv2Run::tryRun (std::uint32_t numSamples) noexcept
     return false;
 }
 
+bool DirectLv2Run::refuseWithoutRequiredPorts (std::uint32_t numSamples) noexcept
+{
+    if (requiredPortsAreConnected())
+        return false;
+
+    for (std::uint32_t channel = 0; channel < numChannels; ++channel)
+        if (auto* out = audioPort (numChannels + channel))
+            std::fill (out, out + numSamples, 0.0f);
+
+    if (eventOutputHasRoom())
+        writeNoEvents();
+
+    return true;
+}
+
+bool DirectLv2Run::requiredPortsAreConnected() const noexcept
+{
+    for (std::uint32_t port = 0; port < 2 * numChannels; ++port)
+        if (ports[port] == nullptr)
+            return false;
+
+    return ports[eventOutput] != nullptr;
+}
+
+bool DirectLv2Run::eventOutputHasRoom() const noexcept
+{
+    const auto* events = static_cast<const LV2_Atom_Sequence*> (ports[eventOutput]);
+    return events != nullptr && events->atom.size >= sizeof (LV2_Atom_Sequence_Body);
+}
+
 bool DirectLv2Run::canRunHere (bool freeWheelingNow, std::uint32_t notificationsNow) const noexcept
 {
     return toolkitHasRun && isStereo && freeWheelingNow == freeWheelingThen && notificationsNow == notificationsThen &&
@@ -78,8 +108,7 @@ bool DirectLv2Run::audioPortsAreUsable() const noexcept
                 return false;
     }
 
-    const auto* events = static_cast<const LV2_Atom_Sequence*> (ports[eventOutput]);
-    return events != nullptr && events->atom.size >= sizeof (LV2_Atom_Sequence_Body);
+    return eventOutputHasRoom();
 }
 
 void DirectLv2Run::runHere (std::uint32_t numSamples) noexcept

@@ -36,6 +36,11 @@ public:
         caller then does at once. */
     bool tryRun (std::uint32_t numSamples) noexcept;
 
+    /** A host that leaves an audio port or the event output unconnected breaks the LV2 rules,
+        and the toolkit's run would write through the null pointer. Such a block is refused
+        here: silence in the outputs that are connected, no events, and true. */
+    bool refuseWithoutRequiredPorts (std::uint32_t numSamples) noexcept;
+
 private:
     static constexpr std::uint32_t numChannels = 2;
 
@@ -51,6 +56,8 @@ private:
 
     bool canRunHere (bool freeWheelingNow, std::uint32_t notificationsNow) const noexcept;
     bool hasInputEvents() const noexcept;
+    bool requiredPortsAreConnected() const noexcept;
+    bool eventOutputHasRoom() const noexcept;
     bool audioPortsAreUsable() const noexcept;
     void runHere (std::uint32_t numSamples) noexcept;
     void writeNoEvents() noexcept;

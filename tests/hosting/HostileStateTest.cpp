@@ -4,6 +4,7 @@
 #include "HostStateDoors.h"
 #include "HostStream.h"
 #include "MinimalLv2Host.h"
+#include "Vst2Host.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,8 +12,13 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 
 #include <lv2/atom/atom.h>
+#include <pluginterfaces/fst/aeffectx.h>
 
 #include <dlfcn.h>
+#include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
 
 #include <optional>
 #include <stdexcept>
@@ -517,4 +523,219 @@ TEST (Lv2StateInterface, RefusesBadStateStringsWithAStatus)
 
     descriptor->cleanup (instance);
     dlclose (library);
+}
+
+//==============================================================================
+namespace
+{
+/** The LV2 build loaded through its entry point, one instance, its ports connected as a test
+    asks. */
+class Lv2Entry
+{
+public:
+    explicit Lv2Entry (int32_t announcedBlockLength = MinimalLv2Host::maxBlockLength)
+        : host (announcedBlockLength)
+    {
+        library = dlopen (lv2Library().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+
+        if (library != nullptr)
+            if (const auto entry = reinterpret_cast<LV2_Descriptor_Function> (dlsym (library, "lv2_descriptor")))
+                descriptor = entry (0);
+
+        if (descriptor != nullptr)
+            instance = descriptor->instantiate (descriptor, sampleRate, lv2Library().toRawUTF8(), host.features());
+    }
+
+    ~Lv2Entry()
+    {
+        if (instance != nullptr)
+            descriptor->cleanup (instance);
+
+        if (library != nullptr)
+            dlclose (library);
+    }
+
+    bool isReady() const noexcept { return instance != nullptr; }
+
+    float loudestOutput() const noexcept
+    {
+        float loudest = 0.0f;
+        for (const auto sample : audio[2])
+            loudest = std::max (loudest, std::abs (sample));
+        return loudest;
+    }
+
+    static constexpr uint32_t numPorts = 9; // audio in 0-1, audio out 2-3, events in 4 and out 5, latency, free-wheel, enabled
+    static constexpr int blockSize = 64;
+
+    /** Connects every port but the one named (none for -1), with the host's buffers. */
+    void connectAllBut (int missingPort)
+    {
+        for (uint32_t port = 0; port < numPorts; ++port)
+            descriptor->connect_port (instance, port, (int) port == missingPort ? nullptr : bufferOf (port));
+    }
+
+    void run()
+    {
+        // A tone the input filters pass: every other sample +0.5, then -0.5.
+        for (auto& channel : audio)
+            for (size_t i = 0; i < channel.size(); ++i)
+                channel[i] = (i % 2 == 0) ? 0.5f : -0.5f;
+
+        inputEvents.atom = { (uint32_t) sizeof (LV2_Atom_Sequence_Body), host.urid (LV2_ATOM__Sequence) };
+        outputEvents.atom = { (uint32_t) (sizeof (outputRoom) - sizeof (LV2_Atom)), host.urid (LV2_ATOM__Chunk) };
+        descriptor->run (instance, blockSize);
+    }
+
+    std::array<std::array<float, blockSize>, 4> audio {}; // two inputs, two outputs
+    LV2_Atom_Sequence inputEvents {};
+    union
+    {
+        LV2_Atom_Sequence outputEvents;
+        std::array<uint64_t, 64> outputRoom {};
+    };
+    float latency = 0.0f, freeWheeling = 0.0f, enabled = 1.0f;
+
+private:
+    void* bufferOf (uint32_t port)
+    {
+        switch (port)
+        {
+            case 0:
+            case 1:
+            case 2:
+            case 3: return audio[port].data();
+            case 4: return &inputEvents;
+            case 5: return &outputEvents;
+            case 6: return &latency;
+            case 7: return &freeWheeling;
+            default: return &enabled;
+        }
+    }
+
+    MinimalLv2Host host;
+    void* library = nullptr;
+    const LV2_Descriptor* descriptor = nullptr;
+    LV2_Handle instance = nullptr;
+};
+} // namespace
+
+TEST (Lv2Entry, ABlockWithARequiredPortUnconnectedIsRefusedWithSilence)
+{
+    // The host breaks the LV2 rules here; the plug-in must not crash for it. Each row leaves
+    // one port out, runs, then connects it again: the instance plays on as before.
+    for (const int missing : { 0, 1, 2, 3, 5 })
+    {
+        Lv2Entry entry;
+        ASSERT_TRUE (entry.isReady());
+
+        entry.connectAllBut (missing);
+        entry.run();
+
+        for (const int output : { 2, 3 })
+        {
+            if (output != missing)
+            {
+                for (const auto sample : entry.audio[(size_t) output])
+                    ASSERT_EQ (sample, 0.0f) << "port " << missing << " missing, output " << output;
+            }
+        }
+
+        if (missing != 5)
+        {
+            EXPECT_EQ (entry.outputEvents.atom.size, sizeof (LV2_Atom_Sequence_Body)) << "no events, port " << missing << " missing";
+        }
+
+        entry.connectAllBut (-1);
+
+        for (int block = 0; block < 4; ++block)
+            entry.run();
+
+        EXPECT_GT (entry.loudestOutput(), 0.01f) << "plays again after port " << missing;
+    }
+}
+
+TEST (Lv2Entry, OptionalPortsMayStayUnconnected)
+{
+    for (const int missing : { 4, 6, 7, 8 })
+    {
+        Lv2Entry entry;
+        ASSERT_TRUE (entry.isReady());
+        entry.connectAllBut (missing);
+
+        for (int block = 0; block < 4; ++block)
+            entry.run();
+
+        EXPECT_GT (entry.loudestOutput(), 0.01f) << "port " << missing << " missing";
+    }
+}
+
+TEST (Lv2Entry, AHugeAnnouncedBlockLengthStillMakesAWorkingInstance)
+{
+    // 2^27 frames announced: the plug-in's own buffers do not follow (the toolkit's wrapper
+    // sizes one buffer of its own from it, which such a host may fill).
+    Lv2Entry entry (1 << 27);
+    ASSERT_TRUE (entry.isReady());
+    entry.connectAllBut (-1);
+
+    for (int block = 0; block < 4; ++block)
+        entry.run();
+
+    EXPECT_GT (entry.loudestOutput(), 0.01f);
+}
+
+//==============================================================================
+TEST (HostileEnvironment, ProgramNamesNeverWaitForTheUsersFolderSettings)
+{
+    // The desktop's user-dirs.dirs says where the documents folder is. A FIFO there would hang a
+    // host that asks for program names while it scans, /dev/zero would exhaust its memory.
+    struct Case
+    {
+        const char* what;
+        std::function<bool (const juce::File&)> make;
+    };
+
+    const std::vector<Case> table {
+        { "a FIFO nobody writes to", [] (const juce::File& file) { return ::mkfifo (file.getFullPathName().toRawUTF8(), 0600) == 0; } },
+        { "an endless device", [] (const juce::File& file) { return juce::File ("/dev/zero").createSymbolicLink (file, true); } },
+    };
+
+    const auto previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+
+    for (const auto& row : table)
+    {
+        const auto home = juce::File::createTempFile ("vantiro-hostile-home");
+        const auto userDirs = home.getChildFile (".config/user-dirs.dirs");
+        ASSERT_TRUE (userDirs.getParentDirectory().createDirectory());
+        ASSERT_TRUE (row.make (userDirs)) << row.what;
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+        // On a thread of its own, so that a hang fails the test instead of stopping the run.
+        auto names = std::make_shared<std::promise<juce::StringArray>>();
+        auto answered = names->get_future();
+        std::thread (
+            [names]
+            {
+                Vst2Host host (VANTIRO_VST2_LIBRARY);
+                juce::StringArray result;
+                for (int i = 0; host.isLoaded() && i < 12; ++i)
+                    result.add (host.dispatchForString (effGetProgramNameIndexed, i));
+                names->set_value (result);
+            })
+            .detach();
+
+        const auto ready = answered.wait_for (std::chrono::seconds (60)) == std::future_status::ready;
+        EXPECT_TRUE (ready) << row.what;
+
+        if (ready)
+        {
+            const auto result = answered.get();
+            EXPECT_EQ (result.size(), 12) << row.what;
+            for (const auto& name : result)
+                EXPECT_EQ (name, "Init") << row.what;
+        }
+
+        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+        home.deleteRecursively();
+    }
 }

@@ -3,8 +3,9 @@
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 
-MinimalLv2Host::MinimalLv2Host()
-    : boundedFeature { LV2_BUF_SIZE__boundedBlockLength, nullptr }
+MinimalLv2Host::MinimalLv2Host (int32_t announcedBlockLength)
+    : blockLength (announcedBlockLength),
+      boundedFeature { LV2_BUF_SIZE__boundedBlockLength, nullptr }
 {
     map.handle = this;
     map.map = [] (LV2_URID_Map_Handle handle, const char* uri) { return static_cast<MinimalLv2Host*> (handle)->urid (uri); };

@@ -15,7 +15,8 @@
 class MinimalLv2Host
 {
 public:
-    MinimalLv2Host();
+    /** announcedBlockLength: the maximum block length the host offers as an option. */
+    explicit MinimalLv2Host (int32_t announcedBlockLength = maxBlockLength);
 
     MinimalLv2Host (const MinimalLv2Host&) = delete;
     MinimalLv2Host& operator= (const MinimalLv2Host&) = delete;
