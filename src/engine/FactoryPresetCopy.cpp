@@ -70,6 +70,19 @@ NewFile copyOne (const ConfinedFolder& factory, const ConfinedFolder& user, cons
     return writeNewFile (folder.get(), components[components.size() - 1], read.bytes.getData(), read.bytes.getSize());
 }
 
+/** How many factory presets failed and how many are in place, in words for the user. */
+juce::String describeFailures (int failures, int total, const juce::String& shownFolder)
+{
+    const auto retried = "it is tried again the next time the editor opens";
+
+    if (failures >= total)
+        return "None of the " + juce::String (total) + " factory presets could be copied into the preset folder " + shownFolder + " (" + retried + "):";
+
+    const auto inPlace = total - failures;
+    return juce::String (failures) + " of the " + juce::String (total) + " factory presets could not be copied into the preset folder " + shownFolder + " (" +
+           (inPlace == 1 ? juce::String ("the other one is there") : "the other " + juce::String (inPlace) + " are there") + "; " + retried + "):";
+}
+
 FileDescriptor openFolder (const juce::File& folder)
 {
     const auto fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -88,7 +101,8 @@ FactoryPresetCopy FactoryPresetCopy::forThisUser() { return { factoryPresetFolde
 
 FactoryPresetCopy::Outcome FactoryPresetCopy::runOnce() const
 {
-    if (isTaken (marker) || ! factoryFolder.isDirectory())
+    // Without a home there is nowhere to copy to, nor to remember that it was done.
+    if (userFolder == juce::File() || marker == juce::File() || isTaken (marker) || ! factoryFolder.isDirectory())
         return {};
 
     auto outcome = copyAll();
@@ -146,9 +160,7 @@ FactoryPresetCopy::Outcome FactoryPresetCopy::copyAll() const
     }
 
     if (failures > 0)
-        outcome.problem = juce::String (failures) + " of the " + juce::String ((int) library.items.size()) +
-                          " factory presets could not be copied into the preset folder " + shownFolder +
-                          " (the others are there; it is tried again the next time the editor opens):\n" + firstProblem;
+        outcome.problem = describeFailures (failures, (int) library.items.size(), shownFolder) + "\n" + firstProblem;
 
     return outcome;
 }

@@ -224,11 +224,55 @@ TEST_F (FactoryCopy, APresetThatCannotBeReadIsReportedTheRestCopiedAndNoMarkerLe
     copy().runOnce ([&] (const juce::String& problem) { reported.push_back (problem); });
 
     ASSERT_EQ (reported.size(), 1u);
-    EXPECT_TRUE (reported.front().startsWith ("1 of the 5 factory presets")) << reported.front();
+    EXPECT_TRUE (reported.front().startsWith ("1 of the 5 factory presets could not be copied")) << reported.front();
+    EXPECT_TRUE (reported.front().contains ("(the other 4 are there;")) << reported.front();
     EXPECT_TRUE (reported.front().contains ("Huge.dqmp")) << reported.front();
     EXPECT_TRUE (presets().getChildFile ("Top.dqmp").existsAsFile());
     EXPECT_FALSE (presets().getChildFile ("Huge.dqmp").exists());
     EXPECT_FALSE (marker().exists());
+}
+
+TEST_F (FactoryCopy, TheReportCountsWhatFailedAndWhatIsInPlace)
+{
+    // Factory presets that cannot be read, next to the four good ones; a preset the user
+    // already has counts as in place.
+    struct Case
+    {
+        bool everyPresetHuge;
+        bool userHasTop;
+        const char* expectedStart;
+        const char* expectedCount;
+    };
+
+    const std::vector<Case> table {
+        { false, true, "1 of the 5 factory presets could not be copied", "(the other 4 are there;" },
+        { true, false, "None of the 5 factory presets could be copied", "(it is tried again" },
+    };
+
+    juce::MemoryBlock huge (2 * 1024 * 1024 + 1);
+
+    for (const auto& row : table)
+    {
+        ASSERT_TRUE (base.getChildFile ("home").deleteRecursively());
+
+        if (row.everyPresetHuge)
+            for (const auto& entry : juce::RangedDirectoryIterator (factory(), true, "*.dqmp"))
+                ASSERT_TRUE (entry.getFile().replaceWithData (huge.getData(), huge.getSize()));
+        else
+            ASSERT_TRUE (factory().getChildFile ("Huge.dqmp").replaceWithData (huge.getData(), huge.getSize()));
+
+        if (row.userHasTop)
+        {
+            ASSERT_TRUE (presets().createDirectory());
+            ASSERT_TRUE (presets().getChildFile ("Top.dqmp").replaceWithText ("mine"));
+        }
+
+        const auto outcome = copy().runOnce();
+
+        EXPECT_TRUE (outcome.problem.startsWith (row.expectedStart)) << outcome.problem;
+        EXPECT_TRUE (outcome.problem.contains (row.expectedCount)) << outcome.problem;
+        EXPECT_FALSE (marker().exists());
+    }
 }
 
 TEST_F (FactoryCopy, AMarkerThatCannotBeLeftIsReported)
