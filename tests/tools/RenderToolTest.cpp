@@ -541,6 +541,15 @@ TEST_F (RenderTool, FifosAreNeverWaitedOn)
     EXPECT_FALSE (file ("out.wav").exists());
 }
 
+TEST_F (RenderTool, AReaderThatGoesAwayIsAReportedWriteError)
+{
+    // Three seconds of output, far more than a pipe holds, to a reader that reads nothing.
+    const auto result = runInBash (R"(exec "$1" --quiet "$2" >(exec true))", { input.getFullPathName() });
+
+    EXPECT_EQ (result.exitCode, 2) << result.output;
+    EXPECT_NE (result.output.trim(), juce::String()) << "says why";
+}
+
 TEST_F (RenderTool, PipedInputsAreReadLikeFiles)
 {
     ASSERT_EQ (run ({ "--set", "depth=0.7", "--no-audio", "--write-state", file ("s.xml").getFullPathName() }).exitCode, 0);

@@ -57,6 +57,8 @@ void install() noexcept
     }
 
     ::signal (SIGXFSZ, SIG_IGN);
+    // A pipe or FIFO whose reader went away is a write error to report, not a reason to die.
+    ::signal (SIGPIPE, SIG_IGN);
 }
 
 int keep (const char* path) noexcept
