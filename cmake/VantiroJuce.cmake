@@ -22,8 +22,14 @@ set (VANTIRO_JUCE_DEFINITIONS
     JUCE_USE_OGGVORBIS=1)
 
 # Debian's JUCE links the system's codec libraries instead of bundling them.
+set (VANTIRO_CODEC_PACKAGES flac vorbis vorbisenc vorbisfile ogg libpng libjpeg zlib)
+
+if (WIN32)
+    include (VantiroWindows)
+endif()
+
 find_package (PkgConfig REQUIRED)
-pkg_check_modules (VANTIRO_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg libpng libjpeg zlib)
+pkg_check_modules (VANTIRO_CODECS REQUIRED IMPORTED_TARGET ${VANTIRO_CODEC_PACKAGES})
 
 #===================================================================================================
 # Our own targets.
@@ -81,6 +87,12 @@ function (vantiro_add_test target)
         target_link_libraries (${target} PRIVATE GTest::gtest_main)
     elseif (test_MAIN)
         message (FATAL_ERROR "vantiro_add_test (${target}): MAIN is JUCE or GTEST, not ${test_MAIN}")
+    endif()
+
+    # A test program of a cross build lists its tests through an emulator (Wine), which takes
+    # seconds to start.
+    if (CMAKE_CROSSCOMPILING_EMULATOR)
+        list (APPEND test_DISCOVERY DISCOVERY_TIMEOUT 120)
     endif()
 
     vantiro_strict_warnings (${target})

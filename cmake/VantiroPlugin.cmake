@@ -1,6 +1,11 @@
 # The plug-in: one target, every format this platform can build.
 
-set (VANTIRO_FORMATS VST3 VST LV2 Standalone)
+if (WIN32)
+    # No Windows host loads LV2.
+    set (VANTIRO_FORMATS VST3 VST Standalone)
+else()
+    set (VANTIRO_FORMATS VST3 VST LV2 Standalone)
+endif()
 
 # VST2 is built on Debian's fst-dev headers; this folder adds the include names JUCE expects
 # and our own bank-chunk header for the VST3 build's VST2 compatibility.
@@ -40,6 +45,11 @@ juce_add_plugin (VantiroQM5217
     AAX_CATEGORY AAX_ePlugInCategory_Modulation
     LV2URI "urn:dravon:VantiroQM5217"
     COPY_PLUGIN_AFTER_BUILD FALSE)
+
+# MinGW names a module "lib…" as on Linux; a Windows host looks for the VST2 DLL by the plug-in's name.
+if (WIN32)
+    set_target_properties (VantiroQM5217_VST PROPERTIES PREFIX "")
+endif()
 
 # In the fuzzing build the sanitizer runtimes live in the executable that loads the modules (the
 # fuzzer, the LV2 helper), which resolves the modules' references to them at load time.

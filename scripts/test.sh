@@ -18,4 +18,6 @@ status=0
 # GUI and hosting tests need a display; xvfb-run gives each run its own virtual one.
 (cd "$build" && xvfb-run -a ctest --output-on-failure --timeout 900 -j 2) || status=1
 (cd "$tsan" && ctest --output-on-failure --timeout 900) || status=1
+# The Windows build, cross-compiled, and its tests under Wine.
+"$here/scripts/test-windows.sh" "$here/build-windows" || status=1
 exit $status

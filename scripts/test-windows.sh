@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The Windows build and its tests under Wine: cross-compiles (scripts/build-windows.sh), then runs
+# every test program of that build through Wine, in a Wine prefix made new for this run.
+# Usage: scripts/test-windows.sh [build-folder]   (default: build-windows)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(realpath -m "${1:-$here/build-windows}")"
+
+# The test programs of the parts that build for Windows so far (cmake/VantiroWindows.cmake lists
+# their areas); the engine's file code and what stands on it follow with its Windows form.
+"$here/scripts/build-windows.sh" "$build" vantiro_dsp_tests
+
+# The prefix of the last run goes: nothing a test left there reaches this one. The new one is made
+# before the tests start, outside their time limits.
+rm -rf "$build/wine"
+"$here/scripts/wine-run.sh" --root "$build/wine" --prepare
+status=0
+(cd "$build" && ctest --output-on-failure --timeout 900 -j 2) || status=1
+if [ -d "$build/wine/prefix" ]; then
+    WINEPREFIX="$build/wine/prefix" wineserver --kill 2>/dev/null || true
+fi
+exit $status
