@@ -23,9 +23,9 @@ packages=(
     # the Debian package (scripts/package.sh) and its checks: dependencies, lintian, the desktop
     # entry, the manual pages, the LV2 host's view
     dpkg-dev lintian desktop-file-utils man-db lilv-utils
-    # the Windows build: MinGW-w64 with posix threads, its zlib, stb's image codecs, Wine for its
+    # the Windows build: MinGW-w64 with posix threads, its zlib, Wine for its
     # tests, NSIS for its installer (scripts/build-windows.sh, scripts/test-windows.sh)
-    g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev libstb-dev wine64 wine nsis
+    g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine64 wine nsis
     # asked for by the caller
     "$@"
 )
