@@ -10,6 +10,7 @@
 #include "engine/UserSettings.h"
 #include "gui/ControlTooltips.h"
 #include "gui/EmbeddedImages.h"
+#include "gui/EmbeddedTypeface.h"
 #include "gui/Palette.h"
 #include "presets/ModalPanel.h"
 
@@ -34,6 +35,7 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
       processor (owner),
       presets (owner.getPresetManager())
 {
+    vantiro::gui::useEmbeddedSansSerif (&editorLookAndFeel);
     setLookAndFeel (&editorLookAndFeel);
     setOpaque (true);
     face_ = std::make_unique<PedalFace>();

@@ -497,6 +497,21 @@ TEST_F (Editor, ManualAndWebsiteSayWhereWhenNothingOpensThem)
     EXPECT_FALSE (alert.isVisible());
 }
 
+TEST_F (Editor, EveryTextIsDrawnWithTheCompiledInTypeface)
+{
+    // The machine's own choice (the test machine has Liberation Sans, which the toolkit prefers)
+    // would change how texts measure and wrap: the default sans-serif is the embedded face.
+    for (const auto& font : { juce::Font (14.0f), juce::Font (juce::Font::getDefaultSansSerifFontName(), 15.0f, juce::Font::plain) })
+    {
+        const auto typeface = font.getTypefacePtr();
+        ASSERT_NE (typeface, nullptr);
+        EXPECT_EQ (typeface->getName(), "DejaVu Sans");
+    }
+
+    auto& labelLookAndFeel = editor->getLookAndFeel();
+    EXPECT_EQ (labelLookAndFeel.getTypefaceForFont (juce::Font (14.0f))->getName(), "DejaVu Sans");
+}
+
 TEST_F (Editor, WithoutAHomeTheEditorSaysSoOnceAndWritesNothing)
 {
     // HOME set but empty: no folder at the root or below the host's current folder is made.

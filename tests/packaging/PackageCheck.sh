@@ -39,11 +39,12 @@ names_in() { field "$1" | tr ',' '\n' | sed -E 's/\|.*//; s/\(.*//; s/[[:space:]
 depends="$(names_in Depends)"
 # What the binaries link (dpkg-shlibdeps) and what the toolkit opens at run time, which that tool
 # cannot see: the X11 libraries it loads by name (libXrender and libXfixes come with libXcursor),
-# the font configuration it reads itself, and a font for the editor's text.
-for library in libc6 libstdc++6 libasound2 libfreetype6 libexpat1 libpng16-16 libx11-6 libxext6 libxrandr2 libxinerama1 libxcursor1 fontconfig-config fonts-dejavu-core; do
+# the font configuration it reads itself. The editor's typeface is compiled in: no font package.
+for library in libc6 libstdc++6 libasound2 libfreetype6 libexpat1 libpng16-16 libx11-6 libxext6 libxrandr2 libxinerama1 libxcursor1 fontconfig-config; do
     check "Depends names $library" listed_in "$depends" "$library"
 done
 check "Built-Using names the toolkit compiled in" listed_in "$(names_in Built-Using)" juce
+check "Built-Using names the typeface compiled in" listed_in "$(names_in Built-Using)" fonts-dejavu
 check "the md5sums match the files" bash -c 'cd "$1" && md5sum --quiet -c DEBIAN/md5sums' _ "$root"
 
 # --- Contents: exactly these paths, root's, with Debian's modes ---------------------------------------
