@@ -21,8 +21,9 @@ packages=(
     # fonts for the editor's text and the generated artwork; the manual's typesetter
     fonts-dejavu-core groff
     # the Debian package (scripts/package.sh) and its checks: dependencies, lintian, the desktop
-    # entry, the manual pages, the LV2 host's view
-    dpkg-dev lintian desktop-file-utils man-db lilv-utils
+    # entry, the manual pages, the LV2 host's view (and its library, which applies the factory
+    # presets in the hosting tests)
+    dpkg-dev lintian desktop-file-utils man-db lilv-utils liblilv-dev
     # asked for by the caller
     "$@"
 )
