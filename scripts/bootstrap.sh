@@ -23,8 +23,9 @@ packages=(
     # the manual's typesetter
     fonts-dejavu-core fonts-liberation groff
     # the Debian package (scripts/package.sh) and its checks: dependencies, lintian, the desktop
-    # entry, the manual pages, the LV2 host's view
-    dpkg-dev lintian desktop-file-utils man-db lilv-utils
+    # entry, the manual pages, the LV2 host's view (and its library, which applies the factory
+    # presets in the hosting tests)
+    dpkg-dev lintian desktop-file-utils man-db lilv-utils liblilv-dev
     # the Windows build: MinGW-w64 with posix threads, its zlib, Wine for its
     # tests, NSIS for its installer (scripts/build-windows.sh, scripts/test-windows.sh)
     g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine64 wine nsis
