@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Makes the Windows installer from a Windows build (scripts/build-windows.sh runs it): the
-# binaries of BUILD_FOLDER, the manual typeset by the Linux build (the same document on both
-# systems), the factory presets, and the licence page. Writes
-# BUILD_FOLDER/VantiroQM5217-VERSION-win64-setup.exe.
-# Usage: scripts/make-windows-installer.sh BUILD_FOLDER MANUAL_PDF
+# binaries of BUILD_FOLDER; the manual and the VST3 preset files, which the Linux build in
+# LINUX_BUILD_FOLDER makes (the same files on both systems); the factory presets; and the licence
+# page. Writes BUILD_FOLDER/VantiroQM5217-VERSION-win64-setup.exe.
+# Usage: scripts/make-windows-installer.sh BUILD_FOLDER LINUX_BUILD_FOLDER
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$(realpath -m "${1:?usage: make-windows-installer.sh BUILD_FOLDER MANUAL_PDF}")"
-manual="$(realpath -m "${2:?usage: make-windows-installer.sh BUILD_FOLDER MANUAL_PDF}")"
+usage="usage: make-windows-installer.sh BUILD_FOLDER LINUX_BUILD_FOLDER"
+build="$(realpath -m "${1:?$usage}")"
+linux_build="$(realpath -m "${2:?$usage}")"
+manual="$linux_build/VantiroQM5217 Manual.pdf"
+vst3_presets="$linux_build/host-presets/vst3/Dravon/Vantiro QM5217"
 
 version="$(sed -n 's/^project (VantiroQM5217 VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLists.txt")"
 artefacts="$build/VantiroQM5217_artefacts/Release"
@@ -16,7 +19,7 @@ presets="$here/resources/presets"
 work="$build/installer"
 
 for needed in "$artefacts/Standalone/VantiroQM5217.exe" "$artefacts/VST/VantiroQM5217.dll" \
-              "$artefacts/VST3/VantiroQM5217.vst3" "$render_tool" "$manual"; do
+              "$artefacts/VST3/VantiroQM5217.vst3" "$render_tool" "$manual" "$vst3_presets"; do
     if [ ! -e "$needed" ]; then
         echo "make-windows-installer: $needed is missing" >&2
         exit 1
@@ -49,14 +52,32 @@ mkdir -p "$work"
         printf '    RMDir "$INSTDIR\\presets\\%s"\n' "$(printf '%s' "${folder#./}" | tr '/' '\\')"
     done
     printf '    RMDir "$INSTDIR\\presets"\n'
+
+    # The same for the VST3 preset files in the folder VST3 hosts browse.
+    (cd "$vst3_presets" && find . -type f -name '*.vstpreset' | LC_ALL=C sort) | while IFS= read -r file; do
+        printf '    Delete "$APPDATA\\VST3 Presets\\Dravon\\Vantiro QM5217\\%s"\n' "$(printf '%s' "${file#./}" | tr '/' '\\')"
+    done
+    (cd "$vst3_presets" && find . -mindepth 1 -type d | LC_ALL=C sort -r) | while IFS= read -r folder; do
+        printf '    RMDir "$APPDATA\\VST3 Presets\\Dravon\\Vantiro QM5217\\%s"\n' "$(printf '%s' "${folder#./}" | tr '/' '\\')"
+    done
+    printf '    RMDir "$APPDATA\\VST3 Presets\\Dravon\\Vantiro QM5217"\n'
+    printf '    RMDir "$APPDATA\\VST3 Presets\\Dravon"\n'
+    printf '    RMDir "$APPDATA\\VST3 Presets"\n'
 } > "$work/presets.nsh"
 
-makensis -V2 -NOCD \
+# A name NSIS would read as a variable or a quote must not reach the lists above.
+if grep -q '[$"`]' <(cd "$presets" && find .) <(cd "$vst3_presets" && find .); then
+    echo "make-windows-installer: a preset name holds \$, \" or \`, which the installer script cannot carry" >&2
+    exit 1
+fi
+
+makensis -V2 -WX -NOCD \
     "-DVERSION=$version" \
     "-DARTEFACTS=$artefacts" \
     "-DRENDER_TOOL=$render_tool" \
     "-DMANUAL=$manual" \
     "-DPRESETS=$presets" \
+    "-DVST3_PRESETS=$vst3_presets" \
     "-DLICENCE=$work/licence.txt" \
     "-DPRESET_LIST=$work/presets.nsh" \
     "-DOUTFILE=$build/VantiroQM5217-$version-win64-setup.exe" \

@@ -8,7 +8,7 @@
 ; into FOLDER (default: %ProgramFiles%\VSTPlugins), /D=FOLDER is the program folder as usual.
 ;
 ; makensis -DVERSION=… -DARTEFACTS=… -DRENDER_TOOL=… -DMANUAL=… -DPRESETS=… -DLICENCE=…
-;          -DOUTFILE=… installer.nsi      (scripts/build-windows.sh runs it)
+;          -DVST3_PRESETS=… -DPRESET_LIST=… -DOUTFILE=… installer.nsi      (scripts/build-windows.sh runs it)
 
 Unicode true
 Target amd64-unicode
@@ -95,6 +95,9 @@ Section "VST3 plug-in" SectionVst3
     SectionIn RO
     SetOutPath "$COMMONFILES64\VST3\${BINARY}.vst3"
     File /r "${ARTEFACTS}\VST3\${BINARY}.vst3\*"
+    ; The factory presets where VST3 hosts browse for them ($APPDATA is ProgramData for all users).
+    SetOutPath "$APPDATA\VST3 Presets\${COMPANY}\${PRODUCT}"
+    File /r "${VST3_PRESETS}\*.vstpreset"
 SectionEnd
 
 Section "VST2 plug-in" SectionVst2

@@ -2,10 +2,11 @@
 # Checks the Windows installer under Wine, in a Wine prefix of its own: installed silently, every
 # file is in its place and registered for removal; uninstalled silently, nothing of ours is left,
 # and a user's own presets are still there.
-# Usage: WindowsInstallerCheck.sh INSTALLER.exe SOURCE_FOLDER
+# Usage: WindowsInstallerCheck.sh INSTALLER.exe SOURCE_FOLDER LINUX_BUILD_FOLDER
 set -uo pipefail
 installer="$(realpath "$1")"
 source_folder="$2"
+linux_build="$3"
 
 work="$(mktemp -d)"
 export HOME="$work/home" WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all
@@ -32,6 +33,7 @@ program="$drive/Program Files/Dravon/Vantiro QM5217"
 vst3="$drive/Program Files/Common Files/VST3/VantiroQM5217.vst3"
 vst2="$drive/Program Files/VSTPlugins/VantiroQM5217.dll"
 menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Vantiro QM5217"
+vst3_presets="$drive/ProgramData/VST3 Presets/Dravon/Vantiro QM5217"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\VantiroQM5217'
 
 registered() { "$wine" reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | grep -q "$2"; }
@@ -59,6 +61,7 @@ expected_presets="$(cd "$source_folder/resources/presets" && find . -type f -nam
 installed_presets="$(cd "$program/presets" 2>/dev/null && find . -type f | sort)"
 check "every factory preset is installed, nothing else" test "$installed_presets" = "$expected_presets"
 check "the factory presets are the bank's own" diff -r "$source_folder/resources/presets" "$program/presets"
+check "the VST3 preset files are where VST3 hosts browse" diff -r "$linux_build/host-presets/vst3/Dravon/Vantiro QM5217" "$vst3_presets"
 
 check "Apps lists it by name" registered DisplayName "Vantiro QM5217"
 check "Apps lists its maker" registered Publisher "Dravon"
