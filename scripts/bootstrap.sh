@@ -23,6 +23,9 @@ packages=(
     # the Debian package (scripts/package.sh) and its checks: dependencies, lintian, the desktop
     # entry, the manual pages, the LV2 host's view
     dpkg-dev lintian desktop-file-utils man-db lilv-utils
+    # the Standalone's JACK (headers; the toolkit opens the library at run time) and the JACK
+    # server its round-trip test runs
+    libjack-jackd2-dev jackd2
     # asked for by the caller
     "$@"
 )
@@ -45,4 +48,6 @@ lists=/var/lib/apt/lists
 if [ -z "$(find "$lists" -maxdepth 1 -name '*Packages*' -mmin -1440 2>/dev/null | head -n 1)" ]; then
     "${sudo_cmd[@]}" apt-get update -qq
 fi
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Through env, after sudo: sudo drops the caller's environment, and jackd2 asks a debconf
+# question (real-time scheduling) that would wait for an answer.
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
