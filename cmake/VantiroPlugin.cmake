@@ -79,7 +79,9 @@ if (TARGET VantiroQM5217_Standalone)
         "${CMAKE_SOURCE_DIR}/src/wrappers/StandaloneApp.cpp"
         "${CMAKE_SOURCE_DIR}/src/wrappers/StandaloneAudioStart.cpp")
     vantiro_strict_warnings (VantiroQM5217_Standalone)
-    vantiro_add_juce_jack_audio_devices (VantiroQM5217_Standalone)
+    if (CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        vantiro_add_juce_jack_audio_devices (VantiroQM5217_Standalone)
+    endif()
 endif()
 
 vantiro_compile_juce_for_plugin (VantiroQM5217)

@@ -15,11 +15,14 @@ constexpr int quitRetryMilliseconds = 100;
 StandaloneApp::StandaloneApp()
 {
     // Where the toolkit's own Standalone keeps its settings, so that a musician's saved audio
-    // setup and window position stay where they were: ~/.config/<name>.settings.
+    // setup and window position stay where they were (on Linux ~/.config/<name>.settings).
     juce::PropertiesFile::Options options;
     options.applicationName = getApplicationName();
     options.filenameSuffix = ".settings";
+    options.osxLibrarySubFolder = "Application Support";
+#if JUCE_LINUX || JUCE_BSD
     options.folderName = "~/.config";
+#endif
     properties.setStorageParameters (options);
 }
 
