@@ -25,8 +25,8 @@ const std::array<std::string, 2> standaloneOutputs { product + ":out_1", product
 const std::array<std::string, 2> playbackPorts { "system:playback_1", "system:playback_2" };
 
 constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 256; // the server's period (-p 256), which the render tool is given too
-constexpr std::size_t recordedFrames = 48000;
+constexpr int blockSize = 256;                // the server's period (-p 256), which the render tool is given too
+constexpr std::size_t recordedFrames = 24000; // three periods of the default LFO
 
 // The Standalone restarts its device when inputs are connected and ramps the effect in; the
 // render's first half second holds its own start. Neither part is compared.
@@ -155,27 +155,40 @@ TEST_F (StandaloneUnderJack, OpensWithItsInputsFreeAndItsOutputsOnThePlayback)
     }
 }
 
+/** How one recorded channel compares with the render's. */
+struct ChannelComparison
+{
+    ToneEnvelope::Match match;
+    double lowest = 0.0, highest = 0.0, tolerance = 0.0;
+
+    [[nodiscard]] bool matches() const noexcept { return match.largestError <= tolerance; }
+};
+
+ChannelComparison compare (const std::vector<float>& samples, const std::vector<double>& reference, std::size_t period)
+{
+    constexpr auto toneRadians = 2.0 * std::numbers::pi / JackTestClient::tonePeriod;
+    const auto recorded = ToneEnvelope::levelOf (samples.data(), samples.size(), toneRadians);
+    const auto [lowest, highest] = std::minmax_element (recorded.begin(), recorded.end());
+
+    ChannelComparison comparison;
+    comparison.lowest = *lowest;
+    comparison.highest = *highest;
+    comparison.tolerance = largestStep (reference, referenceStart) + roundingAllowance * JackTestClient::toneAmplitude;
+    comparison.match = ToneEnvelope::bestMatch (recorded, reference, referenceStart, period);
+    return comparison;
+}
+
+void print (int channel, const ChannelComparison& c, std::size_t period, int xruns)
+{
+    const auto amplitude = (double) JackTestClient::toneAmplitude;
+    std::cout << "channel " << channel << ": LFO period " << period << " samples, matched at " << c.match.shift - referenceStart
+              << "; in fractions of the tone's amplitude: level " << c.lowest / amplitude << " to " << c.highest / amplitude << ", largest difference "
+              << c.match.largestError / amplitude << " (rms " << c.match.rmsError / amplitude << "), tolerance " << c.tolerance / amplitude << "; " << xruns
+              << " xruns while recording\n";
+}
+
 TEST_F (StandaloneUnderJack, PlaysTheTremoloOfWhatComesIn)
 {
-    for (std::size_t channel = 0; channel < 2; ++channel)
-    {
-        ASSERT_TRUE (client->connect (client->toneOutput(), standaloneInputs[channel]));
-        ASSERT_TRUE (client->connect (standaloneOutputs[channel], client->recordInput ((int) channel)));
-    }
-    std::this_thread::sleep_for (settleTime);
-
-    // The dummy driver runs without real-time scheduling on a shared machine: a recording
-    // during which the server missed a deadline is taken again.
-    constexpr int attempts = 4;
-    auto cleanRecording = false;
-    for (int attempt = 0; attempt < attempts && ! cleanRecording; ++attempt)
-    {
-        const auto xrunsBefore = client->xruns();
-        ASSERT_TRUE (client->record (Clock::now() + 20s)) << "the recording never filled";
-        cleanRecording = client->xruns() == xrunsBefore;
-    }
-    ASSERT_TRUE (cleanRecording) << "every recording had xruns";
-
     const juce::File folder { workFolder() };
     ASSERT_TRUE (folder.isDirectory()) << "VANTIRO_ROUND_TRIP_DIR is not a folder";
     std::string problem;
@@ -185,30 +198,54 @@ TEST_F (StandaloneUnderJack, PlaysTheTremoloOfWhatComesIn)
     ASSERT_GE ((std::size_t) rendered.getNumSamples(), referenceStart + longestPeriod / 2 + recordedFrames);
 
     constexpr auto toneRadians = 2.0 * std::numbers::pi / JackTestClient::tonePeriod;
-    const auto referenceLeft = ToneEnvelope::levelOf (rendered.getReadPointer (0), (std::size_t) rendered.getNumSamples(), toneRadians);
+    std::array<std::vector<double>, 2> references;
+    for (std::size_t channel = 0; channel < 2; ++channel)
+        references[channel] = ToneEnvelope::levelOf (rendered.getReadPointer ((int) channel), (std::size_t) rendered.getNumSamples(), toneRadians);
     const auto period =
-        ToneEnvelope::periodOf (std::vector<double> (referenceLeft.begin() + (std::ptrdiff_t) referenceStart, referenceLeft.end()), 480, longestPeriod / 2);
+        ToneEnvelope::periodOf (std::vector<double> (references[0].begin() + (std::ptrdiff_t) referenceStart, references[0].end()), 480, longestPeriod / 2);
     ASSERT_GT (period, 0u) << "the rendered level does not repeat: no LFO to match";
 
-    for (int channel = 0; channel < 2; ++channel)
+    for (std::size_t channel = 0; channel < 2; ++channel)
     {
-        SCOPED_TRACE ("channel " + std::to_string (channel));
-        const auto& samples = client->recorded (channel);
-        const auto recorded = ToneEnvelope::levelOf (samples.data(), samples.size(), toneRadians);
-        const auto reference = ToneEnvelope::levelOf (rendered.getReadPointer (channel), (std::size_t) rendered.getNumSamples(), toneRadians);
-
-        const auto [lowest, highest] = std::minmax_element (recorded.begin(), recorded.end());
-        ASSERT_GT (*highest, 0.01) << "the Standalone played silence: is its input muted?";
-        // The default settings modulate by far more than the tolerance, or nothing is tested.
-        const auto tolerance = largestStep (reference, referenceStart) + roundingAllowance * JackTestClient::toneAmplitude;
-        ASSERT_GT (*highest - *lowest, 100 * tolerance);
-
-        const auto match = ToneEnvelope::bestMatch (recorded, reference, referenceStart, period);
-        const auto amplitude = (double) JackTestClient::toneAmplitude;
-        std::cout << "channel " << channel << ": LFO period " << period << " samples, matched at " << match.shift - referenceStart
-                  << "; in fractions of the tone's amplitude: level " << *lowest / amplitude << " to " << *highest / amplitude << ", largest difference "
-                  << match.largestError / amplitude << " (rms " << match.rmsError / amplitude << "), tolerance " << tolerance / amplitude << "\n";
-        EXPECT_LE (match.largestError, tolerance);
+        ASSERT_TRUE (client->connect (client->toneOutput(), standaloneInputs[channel]));
+        ASSERT_TRUE (client->connect (standaloneOutputs[channel], client->recordInput ((int) channel)));
     }
+    std::this_thread::sleep_for (settleTime);
+
+    // The dummy driver runs without real-time scheduling on a shared machine, where the server
+    // misses deadlines now and then. A recording without an xrun decides; one with xruns that
+    // still matches is as good (its samples came through whole); one with xruns that does not
+    // is taken again.
+    constexpr int attempts = 10;
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        const auto xrunsBefore = client->xruns();
+        ASSERT_TRUE (client->record (Clock::now() + 20s)) << "the recording never filled";
+        const auto xruns = client->xruns() - xrunsBefore;
+
+        std::array<ChannelComparison, 2> comparisons;
+        for (std::size_t channel = 0; channel < 2; ++channel)
+        {
+            comparisons[channel] = compare (client->recorded ((int) channel), references[channel], period);
+            print ((int) channel, comparisons[channel], period, xruns);
+        }
+
+        const auto bothMatch = comparisons[0].matches() && comparisons[1].matches();
+        if (! bothMatch && xruns > 0)
+            continue;
+
+        for (std::size_t channel = 0; channel < 2; ++channel)
+        {
+            SCOPED_TRACE ("channel " + std::to_string (channel));
+            const auto& c = comparisons[channel];
+            EXPECT_GT (c.highest, 0.01) << "the Standalone played silence: is its input muted?";
+            // The default settings modulate by far more than the tolerance, or nothing is tested.
+            EXPECT_GT (c.highest - c.lowest, 100 * c.tolerance);
+            EXPECT_LE (c.match.largestError, c.tolerance);
+        }
+        return;
+    }
+
+    FAIL() << "every one of " << attempts << " recordings had xruns and differed from the render";
 }
 } // namespace
