@@ -181,6 +181,11 @@ function (vantiro_add_juce_library)
     add_library (vantiro_juce_shared OBJECT ${shared_sources})
     vantiro_juce_usage (vantiro_juce_shared ${modules})
 
+    # What vantiro_add_juce_jack_audio_devices compiles again, with the same modules around it.
+    list (FILTER shared_sources INCLUDE REGEX "/juce_audio_devices/juce_audio_devices\\.cpp$")
+    set_property (GLOBAL PROPERTY VANTIRO_JUCE_MODULES ${modules})
+    set_property (GLOBAL PROPERTY VANTIRO_JUCE_AUDIO_DEVICES_SOURCE ${shared_sources})
+
     add_library (vantiro_juce STATIC $<TARGET_OBJECTS:vantiro_juce_shared> ${hosting_sources})
     vantiro_juce_usage (vantiro_juce ${modules})
 
@@ -196,6 +201,28 @@ function (vantiro_add_juce_library)
         target_link_libraries (vantiro_juce_test_main PUBLIC vantiro_juce PRIVATE GTest::gtest)
         vantiro_strict_warnings (vantiro_juce_test_main)
     endif()
+endfunction()
+
+# The Standalone plays through JACK as well as ALSA; the plug-ins and every other program keep the
+# toolkit without it. JACK lives in one source of JUCE's, juce_audio_devices.cpp, which is compiled
+# again here with JUCE_JACK=1 and linked into target as an object of its own: the linker then
+# takes that module from it and never from vantiro_juce (the same symbols, JACK's added). The
+# toolkit opens libjack.so.0 at run time, so target links no JACK library and starts without one.
+function (vantiro_add_juce_jack_audio_devices target)
+    get_property (modules GLOBAL PROPERTY VANTIRO_JUCE_MODULES)
+    get_property (source GLOBAL PROPERTY VANTIRO_JUCE_AUDIO_DEVICES_SOURCE)
+
+    if (NOT source)
+        message (FATAL_ERROR "vantiro_add_juce_jack_audio_devices (${target}): JUCE's library has no juce_audio_devices")
+    endif()
+
+    pkg_check_modules (VANTIRO_JACK REQUIRED jack)
+
+    add_library (vantiro_juce_audio_devices_jack OBJECT ${source})
+    vantiro_juce_usage (vantiro_juce_audio_devices_jack ${modules})
+    target_compile_definitions (vantiro_juce_audio_devices_jack PRIVATE JUCE_JACK=1)
+    target_include_directories (vantiro_juce_audio_devices_jack PRIVATE ${VANTIRO_JACK_INCLUDE_DIRS})
+    target_sources (${target} PRIVATE $<TARGET_OBJECTS:vantiro_juce_audio_devices_jack>)
 endfunction()
 
 # JUCE's sources read some of a plug-in's definitions (its name, which formats are built): they are

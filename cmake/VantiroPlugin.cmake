@@ -80,6 +80,20 @@ target_compile_definitions (VantiroQM5217
 
 target_link_libraries (VantiroQM5217 PUBLIC vantiro_engine vantiro_juce)
 vantiro_strict_warnings (VantiroQM5217)
+
+# The Standalone: our application around the toolkit's window, which chooses the audio system it
+# opens on (src/wrappers/StandaloneApp.cpp), and the toolkit's devices with JACK.
+if (TARGET VantiroQM5217_Standalone)
+    target_compile_definitions (VantiroQM5217_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+    target_sources (VantiroQM5217_Standalone PRIVATE
+        "${CMAKE_SOURCE_DIR}/src/wrappers/StandaloneApp.cpp"
+        "${CMAKE_SOURCE_DIR}/src/wrappers/StandaloneAudioStart.cpp")
+    vantiro_strict_warnings (VantiroQM5217_Standalone)
+    if (CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        vantiro_add_juce_jack_audio_devices (VantiroQM5217_Standalone)
+    endif()
+endif()
+
 vantiro_compile_juce_for_plugin (VantiroQM5217)
 
 # The artwork: PNG files compiled in as binary data (resources/CMakeLists.txt defines the target).

@@ -26,6 +26,9 @@ packages=(
     # entry, the manual pages, the LV2 host's view (and its library, which applies the factory
     # presets in the hosting tests)
     dpkg-dev lintian desktop-file-utils man-db lilv-utils liblilv-dev
+    # the Standalone's JACK (headers; the toolkit opens the library at run time) and the JACK
+    # server its round-trip test runs
+    libjack-jackd2-dev jackd2
     # the Windows build: MinGW-w64 with posix threads, its zlib, Wine for its
     # tests, NSIS for its installer (scripts/build-windows.sh, scripts/test-windows.sh)
     g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine64 wine nsis
@@ -51,4 +54,6 @@ lists=/var/lib/apt/lists
 if [ -z "$(find "$lists" -maxdepth 1 -name '*Packages*' -mmin -1440 2>/dev/null | head -n 1)" ]; then
     "${sudo_cmd[@]}" apt-get update -qq
 fi
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Through env, after sudo: sudo drops the caller's environment, and jackd2 asks a debconf
+# question (real-time scheduling) that would wait for an answer.
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

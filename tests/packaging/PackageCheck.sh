@@ -45,6 +45,9 @@ for library in libc6 libstdc++6 libasound2 libfreetype6 libexpat1 libpng16-16 li
 done
 check "Built-Using names the toolkit compiled in" listed_in "$(names_in Built-Using)" juce
 check "Built-Using names the typeface compiled in" listed_in "$(names_in Built-Using)" fonts-dejavu
+# JACK is offered, never required: the Standalone opens libjack.so.0 when it is there.
+check "Suggests offers a JACK server, PipeWire's first" test "$(field Suggests)" = "pipewire-jack | jackd2"
+check "Depends names no JACK library" bash -c '! grep -q jack <<< "$1"' _ "$depends"
 check "the md5sums match the files" bash -c 'cd "$1" && md5sum --quiet -c DEBIAN/md5sums' _ "$root"
 
 # --- Contents: exactly these paths, root's, with Debian's modes ---------------------------------------
@@ -97,7 +100,22 @@ check "the LV2 module exports lv2_descriptor" exports usr/lib/lv2/VantiroQM5217.
 desktop="$root/usr/share/applications/vantiro-qm5217.desktop"
 check "desktop-file-validate accepts the desktop entry" desktop-file-validate "$desktop"
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-check "the entry runs the Standalone the package installs" test -x "$root/usr/bin/$(entry Exec | cut -d' ' -f1)"
+# The entry's command, run with stand-ins for the programs it may start (they print what they are
+# asked to run): through pw-jack when there is one, since PipeWire keeps its JACK library off
+# the library path, and straight when there is none. The entry's quoting is the shell's here.
+runs_as() {
+    local stubs="$work/exec-stubs-$1" program
+    mkdir -p "$stubs"
+    ln -sf "$(command -v sh)" "$stubs/sh"
+    for program in "${@:3}"; do
+        printf '#!/bin/sh\necho %s "$@"\n' "$program" > "$stubs/$program"
+        chmod 755 "$stubs/$program"
+    done
+    [ "$(env -i PATH="$stubs" "$BASH" -c "eval \"\$1\"" _ "$(entry Exec)")" = "$2" ]
+}
+check "the package installs the Standalone the entry runs" test -x "$root/usr/bin/VantiroQM5217"
+check "the entry runs the Standalone through pw-jack when there is one" runs_as pipewire "pw-jack VantiroQM5217" VantiroQM5217 pw-jack
+check "the entry runs the Standalone straight without pw-jack" runs_as plain "VantiroQM5217" VantiroQM5217
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%d x %d", $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'; }
 for size in 48 128 256; do
     icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/$(entry Icon).png"
