@@ -17,6 +17,16 @@ install (DIRECTORY "${vantiro_artefacts}/LV2/VantiroQM5217.lv2"
          DESTINATION lib/lv2
          FILE_PERMISSIONS ${vantiro_module_permissions}
          DIRECTORY_PERMISSIONS ${vantiro_folder_permissions})
+# The factory presets where hosts look for them: an LV2 presets bundle beside the plug-in's, and
+# .vstpreset files in the system's VST3 preset folder (Dravon/Vantiro QM5217/<bank folder>/).
+install (DIRECTORY "${VANTIRO_LV2_PRESETS_BUNDLE}"
+         DESTINATION lib/lv2
+         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+         DIRECTORY_PERMISSIONS ${vantiro_folder_permissions})
+install (DIRECTORY "${VANTIRO_VST3_PRESETS_ROOT}/"
+         DESTINATION "${CMAKE_INSTALL_DATADIR}/vst3/presets"
+         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+         DIRECTORY_PERMISSIONS ${vantiro_folder_permissions})
 install (FILES "$<TARGET_FILE:VantiroQM5217_VST>"
          DESTINATION lib/vst
          RENAME VantiroQM5217.so

@@ -85,7 +85,7 @@ vantiro_compile_juce_for_plugin (VantiroQM5217)
 # The artwork: PNG files compiled in as binary data (resources/CMakeLists.txt defines the target).
 if (EXISTS "${CMAKE_SOURCE_DIR}/resources/CMakeLists.txt")
     add_subdirectory ("${CMAKE_SOURCE_DIR}/resources" "${CMAKE_BINARY_DIR}/resources")
-    target_link_libraries (VantiroQM5217 PRIVATE vantiro_resources)
+    target_link_libraries (VantiroQM5217 PRIVATE vantiro_resources vantiro_fonts)
 endif()
 
 # Tests, benchmarks and tools use the plug-in's shared code through this name.

@@ -18,11 +18,14 @@ packages=(
     fst-dev lv2-dev
     # tests, benchmarks, the display the GUI tests run on, the fuzzer's compiler, the formatter
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev clang-format
-    # fonts for the editor's text and the generated artwork; the manual's typesetter
-    fonts-dejavu-core groff
+    # the typeface compiled into the editor and drawn into the artwork; a second sans-serif that
+    # the toolkit would prefer, so the tests show that the editor's own face is used regardless;
+    # the manual's typesetter
+    fonts-dejavu-core fonts-liberation groff
     # the Debian package (scripts/package.sh) and its checks: dependencies, lintian, the desktop
-    # entry, the manual pages, the LV2 host's view
-    dpkg-dev lintian desktop-file-utils man-db lilv-utils
+    # entry, the manual pages, the LV2 host's view (and its library, which applies the factory
+    # presets in the hosting tests)
+    dpkg-dev lintian desktop-file-utils man-db lilv-utils liblilv-dev
     # the Windows build: MinGW-w64 with posix threads, its zlib, Wine for its
     # tests, NSIS for its installer (scripts/build-windows.sh, scripts/test-windows.sh)
     g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine64 wine nsis

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Copies the built plug-ins into the user's plug-in folders (~/.vst3, ~/.vst, ~/.lv2) and the
-# Standalone application and the render tool into ~/.local/bin.
+# Copies the built plug-ins into the user's plug-in folders (~/.vst3, ~/.vst, ~/.lv2), the factory
+# presets where hosts look for them (the LV2 presets bundle into ~/.lv2, .vstpreset files into
+# ~/.vst3/presets/Dravon/Vantiro QM5217) and the Standalone application and the render tool into
+# ~/.local/bin.
 #
 # Usage: scripts/install.sh [BUILD_FOLDER]   (HOME names the user whose folders receive them)
 #
@@ -25,6 +27,8 @@ lv2_bundle="$artefacts/LV2/VantiroQM5217.lv2"
 vst2_library="$artefacts/VST/libVantiroQM5217.so"
 standalone="$artefacts/Standalone/VantiroQM5217"
 render_tool="$build/vantiro-render"
+lv2_presets_bundle="$build/host-presets/lv2/VantiroQM5217-presets.lv2"
+vst3_presets="$build/host-presets/vst3"
 
 # --- Check everything first ---------------------------------------------------------------------
 missing=()
@@ -34,6 +38,8 @@ missing=()
 [ -f "$standalone" ] || missing+=("$standalone")
 [ -f "$render_tool" ] || missing+=("$render_tool")
 [ -d "$presets_source" ] || missing+=("$presets_source")
+[ -f "$lv2_presets_bundle/manifest.ttl" ] || missing+=("$lv2_presets_bundle")
+[ -d "$vst3_presets/Dravon" ] || missing+=("$vst3_presets")
 if [ ${#missing[@]} -gt 0 ]; then
     printf 'install.sh: the build is incomplete, nothing was installed; missing:\n' >&2
     printf '  %s\n' "${missing[@]}" >&2
@@ -42,7 +48,7 @@ fi
 
 # A bundle is only ever swapped for a real folder (never a link or a file of the user's), and a
 # file never replaces a folder.
-for target in "$HOME/.vst3/VantiroQM5217.vst3" "$HOME/.lv2/VantiroQM5217.lv2"; do
+for target in "$HOME/.vst3/VantiroQM5217.vst3" "$HOME/.lv2/VantiroQM5217.lv2" "$HOME/.lv2/VantiroQM5217-presets.lv2"; do
     if [ -L "$target" ] || { [ -e "$target" ] && [ ! -d "$target" ]; }; then
         fail "$target is not a folder this script installed; move it away and run again"
     fi
@@ -102,11 +108,12 @@ install_bundle() { # source bundle, destination folder
 
 install_bundle "$vst3_bundle" "$HOME/.vst3"
 install_bundle "$lv2_bundle" "$HOME/.lv2"
+install_bundle "$lv2_presets_bundle" "$HOME/.lv2"
 install_file "$vst2_library" "$HOME/.vst/VantiroQM5217.so" 755
 install_file "$standalone" "$HOME/.local/bin/VantiroQM5217" 755
 install_file "$render_tool" "$HOME/.local/bin/vantiro-render" 755
 
-echo "Installed: ~/.vst3/VantiroQM5217.vst3, ~/.vst/VantiroQM5217.so, ~/.lv2/VantiroQM5217.lv2, ~/.local/bin/VantiroQM5217, ~/.local/bin/vantiro-render"
+echo "Installed: ~/.vst3/VantiroQM5217.vst3, ~/.vst/VantiroQM5217.so, ~/.lv2/VantiroQM5217.lv2, ~/.lv2/VantiroQM5217-presets.lv2, ~/.local/bin/VantiroQM5217, ~/.local/bin/vantiro-render"
 
 # --- Factory presets -----------------------------------------------------------------------------
 # Copied only where the user has nothing: no file, no link (even a dangling one) and no folder of
@@ -118,12 +125,12 @@ if [ -f "$HOME/.config/user-dirs.dirs" ]; then
 fi
 presets="$documents/Dravon/Presets/VantiroQM5217"
 
-# True when every folder from the preset folder down to the preset's own is a real folder or
-# can be made: a dangling link or a file on the way means the preset is skipped.
-can_hold() { # folder below $presets (or "."), relative
-    local path="$presets" part
+# True when every folder from the base folder down to a preset's own is a real folder or can be
+# made: a dangling link or a file on the way means the preset is skipped.
+can_hold() { # base folder, folder below it (or "."), relative
+    local path="$1" part
     local IFS=/
-    for part in $1; do
+    for part in $2; do
         [ "$part" = . ] && continue
         path="$path/$part"
         if [ -L "$path" ] && [ ! -d "$path" ]; then return 1; fi
@@ -138,7 +145,7 @@ if mkdir -p "$presets" 2>/dev/null; then
         preset="${preset#./}"
         target="$presets/$preset"
         if [ -e "$target" ] || [ -L "$target" ]; then continue; fi
-        if ! can_hold "$(dirname "$preset")"; then
+        if ! can_hold "$presets" "$(dirname "$preset")"; then
             skipped=$((skipped + 1))
             continue
         fi
@@ -149,6 +156,23 @@ if mkdir -p "$presets" 2>/dev/null; then
 else
     echo "Factory presets not installed: $presets cannot be made (a dangling link or a file stands in the way)" >&2
 fi
+
+# The .vstpreset files hosts list, under the same rule: a file, link or folder of that name is the
+# user's (hosts save the user's own presets into the same folders) and stays as it is.
+vst3_preset_folder="$HOME/.vst3/presets"
+skipped=0
+while IFS= read -r -d '' preset; do
+    preset="${preset#./}"
+    target="$vst3_preset_folder/$preset"
+    if [ -e "$target" ] || [ -L "$target" ]; then continue; fi
+    if ! can_hold "$vst3_preset_folder" "$(dirname "$preset")"; then
+        skipped=$((skipped + 1))
+        continue
+    fi
+    install_file "$vst3_presets/$preset" "$target" 644 keep
+done < <(cd "$vst3_presets" && find . -name '*.vstpreset' -print0)
+echo "VST3 presets: $vst3_preset_folder/Dravon/Vantiro QM5217"
+if [ "$skipped" -gt 0 ]; then echo "Skipped $skipped VST3 presets: a link or a file stands where their folder would be"; fi
 
 manual="$build/VantiroQM5217 Manual.pdf"
 if [ -f "$manual" ]; then

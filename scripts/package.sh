@@ -81,7 +81,7 @@ shlibs="${shlibs#shlibs:Depends=}"
 [ -n "$shlibs" ] || fail "dpkg-shlibdeps found no libraries"
 
 # The sources of other packages compiled into the binaries, at the versions used.
-built_using="$(dpkg-query -W -f='${source:Package} (= ${source:Version})' juce-modules-source), $(dpkg-query -W -f='${source:Package} (= ${source:Version})' fst-dev)"
+built_using="$(dpkg-query -W -f='${source:Package} (= ${source:Version})' juce-modules-source), $(dpkg-query -W -f='${source:Package} (= ${source:Version})' fst-dev), $(dpkg-query -W -f='${source:Package} (= ${source:Version})' fonts-dejavu-core)"
 
 # As dpkg-gencontrol counts it: each file in whole KiB, each folder one.
 installed_size="$(find "$stage" \( -type f -printf '%s\n' \) -o \( -type d -printf '1024\n' \) | awk '{ total += int(($1 + 1023) / 1024) } END { print total }')"

@@ -233,8 +233,22 @@ void VantiroQM5217AudioProcessor::getStateInformation (juce::MemoryBlock& destDa
 
 void VantiroQM5217AudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (const auto document = vantiro::patch::parseStateBlock (data, sizeInBytes))
-        loadPatch (*document, false);
+    const auto document = vantiro::patch::parseStateBlock (data, sizeInBytes);
+
+    if (document == nullptr)
+        return;
+
+    // A host that loads one of our presets from its own browser hands over a preset, not a
+    // project: it changes the channel in use, as our menu would, and leaves the rest of the bank.
+    if (vantiro::patch::isPresetForm (*document))
+    {
+        if (vantiro::patch::appliedValues (passOn (vantiro::patch::readHostPreset (bank, *document))))
+            updateHostDisplay();
+
+        return;
+    }
+
+    loadPatch (*document, false);
 }
 
 void VantiroQM5217AudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)

@@ -49,10 +49,19 @@ public:
 
     bool isOpen() const noexcept { return root.isOpen(); }
     NativeHandle handle() const noexcept { return root.get(); }
+    /** Why the folder could not be opened; none when open. */
+    OpenProblem problem() const noexcept { return problemOf (root); }
+
+    /** Whether a link at the very name opened is followed (while it stays inside) or refused. */
+    enum class LinkAtName
+    {
+        follow,
+        refuse
+    };
 
     /** Opens a file below the folder to read its bytes, whatever kind it turns out to be (the
         reader checks the kind on what it gets); a FIFO without a writer never blocks the open. */
-    NativeFile openForReading (const juce::StringArray& components) const;
+    NativeFile openForReading (const juce::StringArray& components, LinkAtName linkAtName = LinkAtName::follow) const;
 
     /** Opens a folder below the folder (no components: the folder itself) to list it. */
     NativeFile openFolderBeneath (const juce::StringArray& components) const;
@@ -73,7 +82,7 @@ private:
     FileDescriptor root;
     Resolution resolution;
 #else
-    NativeFile openBeneath (const juce::StringArray& components, unsigned long access, unsigned long options) const;
+    NativeFile openBeneath (const juce::StringArray& components, unsigned long access, unsigned long options, LinkAtName linkAtName = LinkAtName::follow) const;
 
     NativeFile root;
     juce::String rootPath; // the folder's own final path, which everything opened below must be in

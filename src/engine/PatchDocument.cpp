@@ -351,6 +351,33 @@ LoadResult read (ProgramBank& bank, const juce::XmlElement& document, Form form)
     return notAPatch;
 }
 
+bool isPresetForm (const juce::XmlElement& document)
+{
+    if (! isTag (document, rootTag))
+        return false;
+
+    const auto* properties = firstChildTagged (document, "Properties");
+
+    if (properties == nullptr || properties->getNumAttributes() > 3 || properties->getNumChildElements() == 0)
+        return false;
+
+    for (auto* child : properties->getChildIterator())
+        if (! child->hasTagName ("Value"))
+            return false;
+
+    return true;
+}
+
+LoadResult readHostPreset (ProgramBank& bank, const juce::XmlElement& document)
+{
+    const auto result = read (bank, document, Form::presetFile);
+
+    if (appliedValues (result) && document.hasAttribute (presetPathAttribute))
+        bank.setPresetPath (bank.getCurrentProgram(), bank.getActiveChannel(), document.getStringAttribute (presetPathAttribute));
+
+    return result;
+}
+
 bool differs (const ProgramBank& bank, const juce::XmlElement& document)
 {
     if (! isTag (document, rootTag))

@@ -37,6 +37,11 @@ inline constexpr const char* presetVersion = "1.0";
 /** The full state's root attribute that says the instance is locked to the host's beat ("1"). */
 inline constexpr const char* beatLockAttribute = "beatLock";
 
+/** The root attribute with which a host's preset (a preset file's form, handed over as the host's
+    state) names the factory preset it was made from, in the stored form. Readers that do not know
+    it pass over it: preset files never carry it, and older builds read such a state as before. */
+inline constexpr const char* presetPathAttribute = "presetPath";
+
 /** The largest document read: far above any real one (a full state is about 25 KB). */
 inline constexpr int maximumDocumentBytes = 1024 * 1024;
 /** Our documents nest five deep; anything far deeper is not one of ours. */
@@ -92,6 +97,16 @@ void write (const ProgramBank& bank, juce::XmlElement& root, Form form);
     they hold and select the program and channel the document names. The caller passes the
     active channel on to the host. */
 LoadResult read (ProgramBank& bank, const juce::XmlElement& document, Form form);
+
+/** True for a document in the preset file's form: a "Properties" element without the state forms'
+    fourth attribute, holding Value elements only. Hosts hand such a document over as state when
+    they load one of our presets from their own browser. */
+bool isPresetForm (const juce::XmlElement& document);
+
+/** Applies a host's preset as our menu applies a preset file: the values go to the active channel
+    of the current program, and the preset path the document names (if any) becomes that channel's.
+    Every other program and channel keeps what it holds. */
+LoadResult readHostPreset (ProgramBank& bank, const juce::XmlElement& document);
 
 /** True when the bank's current values differ from a preset document's. */
 bool differs (const ProgramBank& bank, const juce::XmlElement& document);

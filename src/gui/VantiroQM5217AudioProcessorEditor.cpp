@@ -2,6 +2,7 @@
 
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "engine/FactoryPresetCopy.h"
+#include "engine/FactoryPresetRestore.h"
 #include "engine/ParameterTable.h"
 #include "engine/PatchDocument.h"
 #include "engine/PresetLibrary.h"
@@ -10,6 +11,7 @@
 #include "engine/UserSettings.h"
 #include "gui/ControlTooltips.h"
 #include "gui/EmbeddedImages.h"
+#include "gui/EmbeddedTypeface.h"
 #include "gui/Palette.h"
 #include "presets/ModalPanel.h"
 
@@ -34,6 +36,7 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
       processor (owner),
       presets (owner.getPresetManager())
 {
+    vantiro::gui::useEmbeddedSansSerif (&editorLookAndFeel);
     setLookAndFeel (&editorLookAndFeel);
     setOpaque (true);
     face_ = std::make_unique<PedalFace>();
@@ -349,6 +352,7 @@ juce::PopupMenu VantiroQM5217AudioProcessorEditor::createOptionsMenu() const
     juce::PopupMenu menu;
     menu.addItem (1, "Save Preset");
     menu.addItem (2, "Save Preset As...");
+    menu.addItem (restoreFactoryPresetsMenuItem, "Restore Factory Presets");
     menu.addSeparator();
     menu.addItem (3, "User Manual");
     menu.addSeparator();
@@ -423,6 +427,8 @@ void VantiroQM5217AudioProcessorEditor::handleOptionsMenu (int itemId)
 
         case beatLockMenuItem: processor.setBeatLocked (! processor.isBeatLocked()); break;
 
+        case restoreFactoryPresetsMenuItem: restoreFactoryPresets(); break;
+
         default:
             for (const auto percent : vantiro::settings::zoomChoices)
                 if (itemId == zoomMenuItem (percent))
@@ -450,6 +456,37 @@ void VantiroQM5217AudioProcessorEditor::askToOverwrite (const juce::File& target
                                         if (safeThis != nullptr)
                                             safeThis->presetMenu_->savePreset (safeThis->presets, target.getFullPathName());
                                     });
+}
+
+void VantiroQM5217AudioProcessorEditor::restoreFactoryPresets()
+{
+    const auto changed = vantiro::presets::FactoryPresetRestore::forThisUser().survey().changed;
+
+    if (changed.isEmpty())
+    {
+        showRestoreOutcome (false);
+        return;
+    }
+
+    // The user's changes are theirs until they say otherwise: CANCEL holds the focus and leaves
+    // the preset folder as it is.
+    overwritePresetComponent_->ask (vantiro::presets::FactoryPresetRestore::replaceQuestion (changed),
+                                    [safeThis = juce::Component::SafePointer<VantiroQM5217AudioProcessorEditor> (this)]
+                                    {
+                                        if (safeThis != nullptr)
+                                            safeThis->showRestoreOutcome (true);
+                                    });
+}
+
+void VantiroQM5217AudioProcessorEditor::showRestoreOutcome (bool replaceChanged)
+{
+    const auto outcome = vantiro::presets::FactoryPresetRestore::forThisUser().restore (replaceChanged);
+    alert_->setMessage (vantiro::presets::FactoryPresetRestore::describe (outcome));
+    alert_->showPanel (DravonAlertComponent::okOnly, outcome.failed > 0 ? DravonAlertComponent::errorIcon : DravonAlertComponent::successIcon);
+
+    // The menu lists the presets from disk: a restored one shows at once.
+    presetMenu_->setCurrentFile (processor.getPresetPath());
+    presetMenu_->checkModified (presets);
 }
 
 void VantiroQM5217AudioProcessorEditor::showAbout()

@@ -58,6 +58,9 @@ public:
     /** The options menu's item that turns the beat lock on and off. */
     static constexpr int beatLockMenuItem = 5;
 
+    /** The options menu's item that puts the factory presets back into the preset folder. */
+    static constexpr int restoreFactoryPresetsMenuItem = 6;
+
     /** The options menu's item that sets a zoom (in per cent). */
     static constexpr int zoomMenuItem (int percent) noexcept { return 1000 + percent; }
 
@@ -107,6 +110,8 @@ private:
     void showOptionsMenu();
     void showAbout();
     void askToOverwrite (const juce::File& target);
+    void restoreFactoryPresets();
+    void showRestoreOutcome (bool replaceChanged);
     void openOnDesktop (const juce::String& target, const juce::String& messageWhenNothingOpensIt);
     void loadArtwork();
     void updateTooltips();

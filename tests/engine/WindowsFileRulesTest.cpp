@@ -330,6 +330,12 @@ TEST (WindowsLinks, LinksAreFollowedOnlyWhileTheyStayInside)
     }
 
     expectLink (linkLayout().getChildFile ("presets-link"));
+
+    // Where a link at the name itself is the user's and is not to be followed (a restore).
+    const ConfinedFolder folder (linkLayout().getChildFile ("presets"));
+    EXPECT_EQ (outcomeOf (folder.openForReading ({ "Alias.dqmp" }, ConfinedFolder::LinkAtName::refuse)), "loop");
+    EXPECT_EQ (outcomeOf (folder.openForReading ({ "Shortcut", "Deep.dqmp" }, ConfinedFolder::LinkAtName::refuse)), "file");
+    EXPECT_EQ (outcomeOf (folder.openForReading ({ "Real.dqmp" }, ConfinedFolder::LinkAtName::refuse)), "file");
 }
 
 TEST (WindowsLinks, TheLibraryListsWhatStaysInsideAndNoNameWindowsCannotStore)

@@ -1,6 +1,7 @@
 // The editor driven as a user and a host would: controls change parameters, the host's changes
 // show up in the controls on the next timer tick.
 #include "core/VantiroQM5217AudioProcessor.h"
+#include "engine/FactoryBank.h"
 #include "engine/ParameterTable.h"
 #include "engine/PresetLocations.h"
 #include "gui/EditorLayout.h"
@@ -464,6 +465,49 @@ TEST_F (Editor, OptionsMenuFlows)
     EXPECT_FALSE (alert.isVisible() || browser.isVisible() || overwrite.isVisible());
 }
 
+// FILE -> Restore Factory Presets: what is missing comes back at once; a factory preset the user
+// changed is named in a question first, and CANCEL leaves the folder as it is.
+TEST_F (Editor, RestoreFactoryPresetsAsksBeforeReplacingChangedOnes)
+{
+    auto& overwrite = control<DravonOverwriteComponent> ("overwritePresetComponent_");
+    auto& alert = control<DravonAlertComponent> ("alert_");
+    const auto folder = vantiro::presetFolder();
+    const auto bank = vantiro::presets::factoryBank();
+    ASSERT_GE (bank.size(), 2u);
+    const auto fileOf = [&] (size_t i) { return folder.getChildFile (juce::String (bank[i].path.data(), bank[i].path.size())); };
+    const auto restore = [this] { editor->handleOptionsMenu (VantiroQM5217AudioProcessorEditor::restoreFactoryPresetsMenuItem); };
+
+    restore();
+    EXPECT_FALSE (overwrite.isVisible()) << "nothing of the user's to replace: no question";
+    EXPECT_TRUE (alert.isVisible());
+    EXPECT_EQ (alert.getIconKind(), DravonAlertComponent::successIcon) << alert.getMessage();
+    alert.okButtonClicked();
+    for (size_t i = 0; i < bank.size(); ++i)
+        EXPECT_TRUE (fileOf (i).existsAsFile()) << fileOf (i).getFullPathName();
+
+    fileOf (0).replaceWithText ("mine");
+    fileOf (1).deleteFile();
+    folder.getChildFile ("My Own.dqmp").replaceWithText ("my own");
+
+    restore();
+    ASSERT_TRUE (overwrite.isVisible());
+    EXPECT_TRUE (overwrite.getMessage().contains ("\"" + fileOf (0).getRelativePathFrom (folder).upToLastOccurrenceOf (".dqmp", false, false) + "\""))
+        << overwrite.getMessage();
+    overwrite.cancelButtonClicked();
+    EXPECT_FALSE (alert.isVisible());
+    EXPECT_EQ (fileOf (0).loadFileAsString(), "mine");
+    EXPECT_FALSE (fileOf (1).exists()) << "CANCEL restores nothing";
+
+    restore();
+    overwrite.okButtonClicked();
+    EXPECT_TRUE (alert.isVisible());
+    EXPECT_EQ (alert.getMessage(), "Restored 1 factory preset.\nReplaced 1 factory preset that was changed.");
+    alert.okButtonClicked();
+    EXPECT_NE (fileOf (0).loadFileAsString(), "mine");
+    EXPECT_TRUE (fileOf (1).existsAsFile());
+    EXPECT_EQ (folder.getChildFile ("My Own.dqmp").loadFileAsString(), "my own");
+}
+
 // Save Preset offers to overwrite only a preset file the library finds inside the preset folder.
 // With nothing on the desktop to open them, the manual and the web site say so and say where.
 TEST_F (Editor, ManualAndWebsiteSayWhereWhenNothingOpensThem)
@@ -495,6 +539,21 @@ TEST_F (Editor, ManualAndWebsiteSayWhereWhenNothingOpensThem)
     editor->handleOptionsMenu (3);
     tick (300);
     EXPECT_FALSE (alert.isVisible());
+}
+
+TEST_F (Editor, EveryTextIsDrawnWithTheCompiledInTypeface)
+{
+    // The machine's own choice (the test machine has Liberation Sans, which the toolkit prefers)
+    // would change how texts measure and wrap: the default sans-serif is the embedded face.
+    for (const auto& font : { juce::Font (14.0f), juce::Font (juce::Font::getDefaultSansSerifFontName(), 15.0f, juce::Font::plain) })
+    {
+        const auto typeface = font.getTypefacePtr();
+        ASSERT_NE (typeface, nullptr);
+        EXPECT_EQ (typeface->getName(), "DejaVu Sans");
+    }
+
+    auto& labelLookAndFeel = editor->getLookAndFeel();
+    EXPECT_EQ (labelLookAndFeel.getTypefaceForFont (juce::Font (14.0f))->getName(), "DejaVu Sans");
 }
 
 TEST_F (Editor, WithoutAHomeTheEditorSaysSoOnceAndWritesNothing)
@@ -785,8 +844,9 @@ TEST_F (Editor, ZoomEnlargesThePedalUsesTheSharpArtworkAndIsRemembered)
     EXPECT_EQ (editor->getZoom(), 150);
 }
 
-// The FILE menu keeps the items every Dravon pedal has, in their order, and adds this pedal's
-// own settings after a separator: the zoom and the beat lock, ticked while on.
+// The FILE menu keeps the items every Dravon pedal has, in their order, with Restore Factory
+// Presets beside the preset items, and adds this pedal's own settings after a separator: the zoom
+// and the beat lock, ticked while on.
 TEST_F (Editor, TheFileMenuEndsWithTheZoomAndTheBeatLock)
 {
     const auto itemsOf = [this]
@@ -801,11 +861,11 @@ TEST_F (Editor, TheFileMenuEndsWithTheZoomAndTheBeatLock)
         return items;
     };
 
-    EXPECT_EQ (itemsOf().joinIntoString ("|"), "Save Preset|Save Preset As...|-|User Manual|-|Dravon Website|-|Zoom|Lock to Host Beat");
+    EXPECT_EQ (itemsOf().joinIntoString ("|"), "Save Preset|Save Preset As...|Restore Factory Presets|-|User Manual|-|Dravon Website|-|Zoom|Lock to Host Beat");
 
     editor->handleOptionsMenu (VantiroQM5217AudioProcessorEditor::beatLockMenuItem);
     EXPECT_TRUE (processor.isBeatLocked());
-    EXPECT_EQ (itemsOf()[8], "Lock to Host Beat (ticked)");
+    EXPECT_EQ (itemsOf()[9], "Lock to Host Beat (ticked)");
 
     editor->handleOptionsMenu (VantiroQM5217AudioProcessorEditor::beatLockMenuItem);
     EXPECT_FALSE (processor.isBeatLocked());

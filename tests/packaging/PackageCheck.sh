@@ -39,11 +39,12 @@ names_in() { field "$1" | tr ',' '\n' | sed -E 's/\|.*//; s/\(.*//; s/[[:space:]
 depends="$(names_in Depends)"
 # What the binaries link (dpkg-shlibdeps) and what the toolkit opens at run time, which that tool
 # cannot see: the X11 libraries it loads by name (libXrender and libXfixes come with libXcursor),
-# the font configuration it reads itself, and a font for the editor's text.
-for library in libc6 libstdc++6 libasound2 libfreetype6 libexpat1 libpng16-16 libx11-6 libxext6 libxrandr2 libxinerama1 libxcursor1 fontconfig-config fonts-dejavu-core; do
+# the font configuration it reads itself. The editor's typeface is compiled in: no font package.
+for library in libc6 libstdc++6 libasound2 libfreetype6 libexpat1 libpng16-16 libx11-6 libxext6 libxrandr2 libxinerama1 libxcursor1 fontconfig-config; do
     check "Depends names $library" listed_in "$depends" "$library"
 done
 check "Built-Using names the toolkit compiled in" listed_in "$(names_in Built-Using)" juce
+check "Built-Using names the typeface compiled in" listed_in "$(names_in Built-Using)" fonts-dejavu
 check "the md5sums match the files" bash -c 'cd "$1" && md5sum --quiet -c DEBIAN/md5sums' _ "$root"
 
 # --- Contents: exactly these paths, root's, with Debian's modes ---------------------------------------
@@ -55,6 +56,8 @@ expected="$(
 ./usr/lib/lv2/VantiroQM5217.lv2/libVantiroQM5217.so
 ./usr/lib/lv2/VantiroQM5217.lv2/manifest.ttl
 ./usr/lib/lv2/VantiroQM5217.lv2/ui.ttl
+./usr/lib/lv2/VantiroQM5217-presets.lv2/manifest.ttl
+./usr/lib/lv2/VantiroQM5217-presets.lv2/presets.ttl
 ./usr/lib/vst/VantiroQM5217.so
 ./usr/lib/vst3/VantiroQM5217.vst3/Contents/x86_64-linux/VantiroQM5217.so
 ./usr/share/applications/vantiro-qm5217.desktop
@@ -68,6 +71,7 @@ expected="$(
 ./usr/share/vantiro-qm5217/VantiroQM5217 Manual.pdf
 EOF
     (cd "$source_folder/resources/presets" && find . -type f -name '*.dqmp' | sed 's|^\./|./usr/share/vantiro-qm5217/presets/|')
+    (cd "$source_folder/resources/presets" && find . -type f -name '*.dqmp' | sed -e 's|^\./|./usr/share/vst3/presets/Dravon/Vantiro QM5217/|' -e 's|\.dqmp$|.vstpreset|')
 )"
 listing="$(dpkg-deb -c "$deb")"
 files="$(awk '$1 !~ /^d/' <<< "$listing" | sed -E 's/^([^ ]+ +){5}//')"
@@ -131,6 +135,10 @@ check "lv2ls lists the plug-in from the package's LV2 folder" test "$(LV2_PATH="
 lv2_info="$(LV2_PATH="$root/usr/lib/lv2" lv2info "$lv2_uri" 2>&1)"
 check "lv2info reads its name" contains "$lv2_info" "Name:              Vantiro QM5217"
 check "lv2info finds its binary in the package" contains "$lv2_info" "file://$root/usr/lib/lv2/VantiroQM5217.lv2/libVantiroQM5217.so"
+while IFS= read -r -d '' preset; do
+    name="$(basename "$preset" .dqmp)"
+    check "lv2info lists the factory preset $name" bash -c 'grep -qxF "$2" <<< "$(sed "s/^[[:space:]]*//" <<< "$1")"' _ "$lv2_info" "$name"
+done < <(find "$source_folder/resources/presets" -name '*.dqmp' -print0)
 
 # --- The render tool from the unpacked tree ----------------------------------------------------------
 check "vantiro-render --demo runs from the package" bash -c '"$1" --quiet --demo "$2" >/dev/null' _ "$root/usr/bin/vantiro-render" "$work/demo.wav"

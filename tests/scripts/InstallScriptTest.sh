@@ -19,6 +19,9 @@ trap finish EXIT
 # shellcheck source=../common/Checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../common/Checks.sh"
 
+vst3_bank="Dravon/Vantiro QM5217/Bank"
+vst3_presets=".vst3/presets/$vst3_bank"
+
 make_build() { # folder, version text
     local artefacts="$1/VantiroQM5217_artefacts/Release"
     mkdir -p "$artefacts/VST3/VantiroQM5217.vst3/Contents/x86_64-linux" "$artefacts/LV2/VantiroQM5217.lv2" \
@@ -29,6 +32,10 @@ make_build() { # folder, version text
     echo "vst2 $2" > "$artefacts/VST/libVantiroQM5217.so"
     printf '#!/bin/sh\necho standalone %s\n' "$2" > "$artefacts/Standalone/VantiroQM5217"
     printf '#!/bin/sh\necho render %s\n' "$2" > "$1/vantiro-render"
+    mkdir -p "$1/host-presets/lv2/VantiroQM5217-presets.lv2" "$1/host-presets/vst3/$vst3_bank"
+    echo "lv2 presets $2" > "$1/host-presets/lv2/VantiroQM5217-presets.lv2/manifest.ttl"
+    echo "vstpreset $2" > "$1/host-presets/vst3/$vst3_bank/First.vstpreset"
+    echo "vstpreset $2" > "$1/host-presets/vst3/$vst3_bank/Second.vstpreset"
     chmod 755 "$artefacts/Standalone/VantiroQM5217" "$1/vantiro-render"
 }
 
@@ -43,7 +50,9 @@ run_install() { # home, build
 
 installed_everything() { # home
     [ -f "$1/.vst3/VantiroQM5217.vst3/Contents/x86_64-linux/VantiroQM5217.so" ] && [ -f "$1/.lv2/VantiroQM5217.lv2/manifest.ttl" ] &&
-        [ -f "$1/.vst/VantiroQM5217.so" ] && [ -x "$1/.local/bin/VantiroQM5217" ] && [ -x "$1/.local/bin/vantiro-render" ]
+        [ -f "$1/.vst/VantiroQM5217.so" ] && [ -x "$1/.local/bin/VantiroQM5217" ] && [ -x "$1/.local/bin/vantiro-render" ] &&
+        [ -f "$1/.lv2/VantiroQM5217-presets.lv2/manifest.ttl" ] && [ -f "$1/$vst3_presets/First.vstpreset" ] &&
+        [ -f "$1/$vst3_presets/Second.vstpreset" ]
 }
 
 no_staging_left() { # home
@@ -96,6 +105,9 @@ other_folder="$(cd "$presets_source" && find . -mindepth 1 -maxdepth 1 -type d !
 other_folder="${other_folder#./}"
 rm -rf "${home:?}/$presets/$other_folder"
 ln -s "$home/gone" "$home/$presets/$other_folder"
+echo "my own version" > "$home/$vst3_presets/First.vstpreset"
+rm "$home/$vst3_presets/Second.vstpreset"
+ln -s "$home/nowhere-vst3/Second.vstpreset" "$home/$vst3_presets/Second.vstpreset"
 
 check "updates while the old programs run" run_install "$home" "$work/new-build"
 check "the running Standalone keeps running" kill -0 "$running"
@@ -110,6 +122,9 @@ check "a dangling preset link stays a dangling link" bash -c '[ -L "$1" ] && [ !
 check "nothing is written through a dangling preset link" test ! -e "$home/nowhere"
 check "nothing is written through a dangling preset folder link" bash -c '[ -L "$1" ] && [ ! -e "$2" ]' _ "$home/$presets/$other_folder" "$home/gone"
 check "the user's own preset is untouched" grep -qx "my own" "$home/$presets/My Own.dqmp"
+check "the LV2 presets bundle is the new one" grep -q "lv2 presets new" "$home/.lv2/VantiroQM5217-presets.lv2/manifest.ttl"
+check "a .vstpreset the user changed is kept" grep -qx "my own version" "$home/$vst3_presets/First.vstpreset"
+check "nothing is written through a dangling .vstpreset link" bash -c '[ -L "$1" ] && [ ! -e "$2" ]' _ "$home/$vst3_presets/Second.vstpreset" "$home/nowhere-vst3"
 check "no staging file or folder is left" no_staging_left "$home"
 
 # A changed factory preset (a real file this time) is kept too.

@@ -205,10 +205,10 @@ FileDescriptor ConfinedFolder::walkBeneath (const juce::StringArray& components,
     return openAt (current(), ".", flags);
 }
 
-FileDescriptor ConfinedFolder::openForReading (const juce::StringArray& components) const
+FileDescriptor ConfinedFolder::openForReading (const juce::StringArray& components, LinkAtName linkAtName) const
 {
     // Non-blocking: a FIFO without a writer opens at once and is then refused by its kind.
-    return openBeneath (components, O_RDONLY | O_NONBLOCK);
+    return openBeneath (components, O_RDONLY | O_NONBLOCK | (linkAtName == LinkAtName::refuse ? O_NOFOLLOW : 0));
 }
 
 FileDescriptor ConfinedFolder::openFolderBeneath (const juce::StringArray& components) const { return openBeneath (components, O_RDONLY | O_DIRECTORY); }

@@ -45,7 +45,7 @@ ConfinedFolder::ConfinedFolder (const juce::File& folder)
         root = WindowsHandle::failed (ERROR_PATH_NOT_FOUND);
 }
 
-NativeFile ConfinedFolder::openBeneath (const juce::StringArray& components, unsigned long access, unsigned long options) const
+NativeFile ConfinedFolder::openBeneath (const juce::StringArray& components, unsigned long access, unsigned long options, LinkAtName linkAtName) const
 {
     if (! isOpen())
         return WindowsHandle::failed (ERROR_INVALID_HANDLE);
@@ -74,15 +74,29 @@ NativeFile ConfinedFolder::openBeneath (const juce::StringArray& components, uns
 
         // "." or ".." at the end: the folder reached, opened afresh with the rights asked for.
         const auto isFolderItself = name == "." || name == "..";
+        const auto refuseLink = isLast && linkAtName == LinkAtName::refuse ? FILE_OPEN_REPARSE_POINT : 0;
         auto opened = openRelative (current(), isFolderItself ? std::wstring() : wide (name),
-                                    { isLast ? access : folderAccess(), FILE_OPEN, isLast ? options : FILE_DIRECTORY_FILE });
+                                    { isLast ? access : folderAccess(), FILE_OPEN, (isLast ? options : FILE_DIRECTORY_FILE) | refuseLink });
 
         if (! opened.isOpen())
             return opened;
 
         // Links are followed by the system; where the handle really is decides whether it counts.
-        if (! isWithin (finalPathOf (opened.get()), confinedTo))
+        const auto openedPath = finalPathOf (opened.get());
+
+        if (! isWithin (openedPath, confinedTo))
             return WindowsHandle::failed (leadsOutsideError);
+
+        // A name that must not be a link is where its folder says it is (Wine follows even a
+        // link that was to be opened as itself).
+        if (isLast && ! isFolderItself && linkAtName == LinkAtName::refuse)
+        {
+            const auto folderPath = finalPathOf (current());
+            const auto expected = folderPath + (folderPath.empty() || folderPath.back() == L'\\' ? L"" : L"\\") + wide (name);
+
+            if (kindOf (opened) == FileKind::other || ! isSamePath (openedPath, expected))
+                return WindowsHandle::failed (linkRefusedError);
+        }
 
         if (isLast)
             return opened;
@@ -98,9 +112,9 @@ NativeFile ConfinedFolder::openBeneath (const juce::StringArray& components, uns
     return itself;
 }
 
-NativeFile ConfinedFolder::openForReading (const juce::StringArray& components) const
+NativeFile ConfinedFolder::openForReading (const juce::StringArray& components, LinkAtName linkAtName) const
 {
-    return openBeneath (components, FILE_READ_DATA | FILE_READ_ATTRIBUTES, 0);
+    return openBeneath (components, FILE_READ_DATA | FILE_READ_ATTRIBUTES, 0, linkAtName);
 }
 
 NativeFile ConfinedFolder::openFolderBeneath (const juce::StringArray& components) const
