@@ -65,6 +65,13 @@ file (GLOB VANTIRO_PLUGIN_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/src/core/*.cpp"
     "${CMAKE_SOURCE_DIR}/src/presets/*.cpp"
     "${CMAKE_SOURCE_DIR}/src/gui/*.cpp")
+# What speaks to the operating system: platform/<Name>Posix.cpp or platform/<Name>Windows.cpp.
+if (WIN32)
+    file (GLOB VANTIRO_PLUGIN_SYSTEM_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/gui/platform/*Windows.cpp")
+else()
+    file (GLOB VANTIRO_PLUGIN_SYSTEM_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/gui/platform/*Posix.cpp")
+endif()
+list (APPEND VANTIRO_PLUGIN_SOURCES ${VANTIRO_PLUGIN_SYSTEM_SOURCES})
 
 target_sources (VantiroQM5217 PRIVATE ${VANTIRO_PLUGIN_SOURCES})
 target_include_directories (VantiroQM5217 PUBLIC "${CMAKE_SOURCE_DIR}/src")

@@ -31,4 +31,4 @@ if (CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
 endif()
 
 # The test areas that build for Windows so far.
-set (VANTIRO_WINDOWS_TEST_AREAS dsp)
+set (VANTIRO_WINDOWS_TEST_AREAS dsp engine)

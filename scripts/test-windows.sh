@@ -6,9 +6,9 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath -m "${1:-$here/build-windows}")"
 
-# The test programs of the parts that build for Windows so far (cmake/VantiroWindows.cmake lists
-# their areas); the engine's file code and what stands on it follow with its Windows form.
-"$here/scripts/build-windows.sh" "$build" vantiro_dsp_tests
+# The test programs of the parts whose tests build for Windows so far (cmake/VantiroWindows.cmake
+# lists their areas): the DSP, and the engine with its Windows file code.
+"$here/scripts/build-windows.sh" "$build" vantiro_dsp_tests vantiro_engine_tests
 
 # The prefix of the last run goes: nothing a test left there reaches this one. The new one is made
 # before the tests start, outside their time limits.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NativeFile.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
@@ -10,7 +12,7 @@
     plus one byte is ever read (so /dev/zero or a huge file costs nothing), a pipe or FIFO with a
     writer is read like a file, a FIFO nobody writes to ends at once instead of blocking, and a
     writer that goes quiet for too long is given up on. What is checked is what is read: the
-    checks run on the open descriptor, never on a path that could be swapped in between.
+    checks run on the open file, never on a path that could be swapped in between.
 */
 namespace vantiro::io
 {
@@ -31,9 +33,10 @@ enum class FileKinds
 
 inline constexpr int defaultQuietWriterTimeoutMs = 10000;
 
-/** Reads an open descriptor (it stays open; the caller owns it). The descriptor may be
-    non-blocking: an empty pipe is waited on with poll, up to quietTimeoutMs at a time. */
-CappedRead readCapped (int fd, std::size_t cap, FileKinds kinds, int quietTimeoutMs = defaultQuietWriterTimeoutMs);
+/** Reads an open file (it stays open; the caller owns it). A POSIX descriptor may be
+    non-blocking: an empty pipe is waited on with poll, up to quietTimeoutMs at a time. Each
+    system reads in its own source (platform/CappedFileReaderPosix.cpp, ...Windows.cpp). */
+CappedRead readCapped (presets::NativeHandle file, std::size_t cap, FileKinds kinds, int quietTimeoutMs = defaultQuietWriterTimeoutMs);
 
 /** Opens the path non-blocking (a FIFO without a writer never blocks the open) and reads it. */
 CappedRead readCapped (const juce::File& file, std::size_t cap, FileKinds kinds, int quietTimeoutMs = defaultQuietWriterTimeoutMs);

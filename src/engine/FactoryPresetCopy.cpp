@@ -6,9 +6,8 @@
 #include "PatchDocument.h"
 #include "PresetLibrary.h"
 #include "PresetLocations.h"
+#include "platform/FileSystem.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <utility>
 
 namespace vantiro::presets
@@ -18,9 +17,13 @@ namespace
 /** A link counts as taken even when it leads nowhere: nothing is ever created through one. */
 bool isTaken (const juce::File& file) { return file.exists() || file.isSymbolicLink(); }
 
-/** The errors of a folder that cannot be made or entered because something else has its name:
-    a file, or a link (which is never followed while writing). */
-constexpr bool isInTheWay (int error) noexcept { return error == ELOOP || error == ENOTDIR || error == EEXIST; }
+/** A folder that cannot be made or entered because something else has its name: a file, or a
+    link (which is never followed while writing). */
+bool isInTheWay (const NativeFile& folder) noexcept
+{
+    const auto problem = problemOf (folder);
+    return problem == OpenProblem::tooManyLinks || problem == OpenProblem::inTheWay;
+}
 
 NewFile failed (juce::String problem) { return { NewFile::Result::failed, std::move (problem) }; }
 
@@ -44,8 +47,8 @@ NewFile copyOne (const ConfinedFolder& factory, const ConfinedFolder& user, cons
     if (auto problem = firstProblemWithNames (components); problem.isNotEmpty())
         return failed (problem);
 
-    // Non-blocking: a FIFO in place of a preset opens at once and is then refused by its kind.
-    const auto source = factory.openBeneath (components, O_RDONLY | O_NONBLOCK);
+    // A FIFO in place of a preset opens at once and is then refused by its kind.
+    const auto source = factory.openForReading (components);
 
     if (! source.isOpen())
         return failed ("The factory preset " + shown + " cannot be opened.");
@@ -61,7 +64,7 @@ NewFile copyOne (const ConfinedFolder& factory, const ConfinedFolder& user, cons
 
     if (! folder.isOpen())
     {
-        if (isInTheWay (folder.error()))
+        if (isInTheWay (folder))
             return { NewFile::Result::nameTaken, {} };
 
         return failed ("The folder \"" + folders.joinIntoString ("/") + "\" could not be made for the factory preset " + shown + ".");
@@ -83,11 +86,6 @@ juce::String describeFailures (int failures, int total, const juce::String& show
            (inPlace == 1 ? juce::String ("the other one is there") : "the other " + juce::String (inPlace) + " are there") + "; " + retried + "):";
 }
 
-FileDescriptor openFolder (const juce::File& folder)
-{
-    const auto fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return FileDescriptor (fd >= 0 ? fd : -errno);
-}
 } // namespace
 
 FactoryPresetCopy::FactoryPresetCopy (juce::File factory, juce::File userPresetFolder, juce::File markerFile)
@@ -147,8 +145,9 @@ FactoryPresetCopy::Outcome FactoryPresetCopy::copyAll() const
 
     for (const auto& item : library.items)
     {
-        const auto components =
-            item.file.isAChildOf (factoryFolder) ? juce::StringArray::fromTokens (item.file.getRelativePathFrom (factoryFolder), "/", "") : juce::StringArray();
+        const auto components = item.file.isAChildOf (factoryFolder)
+                                    ? juce::StringArray::fromTokens (item.file.getRelativePathFrom (factoryFolder), juce::File::getSeparatorString(), "")
+                                    : juce::StringArray();
         const auto copied = copyOne (factory, user, components);
 
         if (copied.result == NewFile::Result::written)

@@ -5,10 +5,9 @@
 #include "FileReplacer.h"
 #include "PatchDocument.h"
 #include "PresetLocations.h"
+#include "platform/FileSystem.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <utility>
 
 namespace vantiro::presets
@@ -28,14 +27,18 @@ bool sameBytes (const juce::MemoryBlock& bytes, const FactoryBankEntry& entry)
 }
 
 /** Opens (making what is missing, following no link) the folder a preset goes into. */
-FileDescriptor folderFor (const ConfinedFolder& user, juce::StringArray components)
+NativeFile folderFor (const ConfinedFolder& user, juce::StringArray components)
 {
     components.remove (components.size() - 1);
     return user.openFolderForWriting (components);
 }
 
-/** The errors of a folder that cannot be made or entered because something else has its name. */
-constexpr bool isInTheWay (int error) noexcept { return error == ELOOP || error == ENOTDIR || error == EEXIST; }
+/** A folder that cannot be made or entered because something else has its name. */
+bool isInTheWay (const NativeFile& folder) noexcept
+{
+    const auto problem = problemOf (folder);
+    return problem == OpenProblem::tooManyLinks || problem == OpenProblem::inTheWay;
+}
 
 juce::String presetsText (int count) { return juce::String (count) + (count == 1 ? " factory preset" : " factory presets"); }
 } // namespace
@@ -53,13 +56,13 @@ FactoryPresetRestore::State FactoryPresetRestore::stateOf (const FactoryBankEntr
     const ConfinedFolder user (userFolder);
 
     if (! user.isOpen())
-        return user.error() == ENOENT ? State::missing : State::leftAlone;
+        return user.problem() == OpenProblem::missing ? State::missing : State::leftAlone;
 
     // No link is followed at the name itself: a link there is the user's and stays as it is.
-    const auto file = user.openBeneath (componentsOf (entry), O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+    const auto file = user.openForReading (componentsOf (entry), ConfinedFolder::LinkAtName::refuse);
 
     if (! file.isOpen())
-        return file.error() == ENOENT ? State::missing : State::leftAlone;
+        return problemOf (file) == OpenProblem::missing ? State::missing : State::leftAlone;
 
     const auto read = io::readCapped (file.get(), (std::size_t) patch::maximumDocumentBytes, io::FileKinds::regularOnly);
 
@@ -123,7 +126,7 @@ FactoryPresetRestore::Outcome FactoryPresetRestore::restore (bool replaceChanged
 
         if (! folder.isOpen())
         {
-            if (isInTheWay (folder.error()))
+            if (isInTheWay (folder))
                 ++outcome.leftAlone;
             else
                 fail ("The folder of the factory preset \"" + shownPath (entry) + "\" could not be made.");

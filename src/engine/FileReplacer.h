@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NativeFile.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
@@ -13,11 +15,13 @@
     flushed to the disk, renamed over the target, and the folder flushed in turn. A target that
     exists keeps its permission bits; one that is read-only, a link or no regular file is
     refused rather than replaced.
+
+    Each system does this in its own source (platform/FileReplacerPosix.cpp, ...Windows.cpp).
 */
 namespace vantiro::presets
 {
 /** Returns an empty string on success, otherwise the problem in words for the user. */
-juce::String replaceFile (int folderDescriptor, const juce::String& name, const void* data, std::size_t size);
+juce::String replaceFile (NativeHandle folder, const juce::String& name, const void* data, std::size_t size);
 
 /** What became of a file that was to be added without replacing anything. */
 struct NewFile
@@ -36,7 +40,7 @@ struct NewFile
 /** Adds a file to an open folder the way replaceFile writes one, except that whatever already
     has the name, even a dangling link, is left as it is: the complete file appears under its
     name in one step or not at all, also when another process adds the same name meanwhile. */
-NewFile writeNewFile (int folderDescriptor, const juce::String& name, const void* data, std::size_t size);
+NewFile writeNewFile (NativeHandle folder, const juce::String& name, const void* data, std::size_t size);
 
 /** The hidden temporary name used for a target: ".Name.dqmp.tmp-" and six random characters. */
 juce::String temporaryNameFor (const juce::String& name, juce::Random& random);

@@ -1,10 +1,6 @@
 #include "LibraryScanner.h"
 
 #include <algorithm>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace vantiro::presets
 {
@@ -17,14 +13,6 @@ juce::StringArray wildcardsOf (const juce::String& pattern)
     wildcards.trim();
     wildcards.removeEmptyStrings();
     return wildcards;
-}
-
-bool isKind (const FileDescriptor& fd, mode_t kind) noexcept
-{
-    struct stat info
-    {
-    };
-    return fd.isOpen() && ::fstat (fd.get(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
 }
 } // namespace
 
@@ -54,15 +42,13 @@ bool LibraryScanner::matches (const juce::String& name) const
 
 bool LibraryScanner::scanFolder (const juce::StringArray& components, const juce::File& asFile, LibraryFolder& into, int depth)
 {
-    auto fd = folder.openBeneath (components, O_RDONLY | O_DIRECTORY);
-    struct stat info
-    {
-    };
+    auto fd = folder.openFolderBeneath (components);
+    const auto identity = identityOf (fd);
 
-    if (! fd.isOpen() || ::fstat (fd.get(), &info) != 0 || ! S_ISDIR (info.st_mode))
+    if (kindOf (fd) != FileKind::folder || ! identity.has_value())
         return false;
 
-    if (! visited.insert ({ info.st_dev, info.st_ino }).second)
+    if (! visited.insert (*identity).second)
         return false;
 
     into.name = asFile.getFileName();
@@ -97,43 +83,24 @@ bool LibraryScanner::scanFolder (const juce::StringArray& components, const juce
     return true;
 }
 
-std::vector<LibraryScanner::Entry> LibraryScanner::entriesOf (const juce::StringArray& components, FileDescriptor fd) const
+std::vector<LibraryScanner::Entry> LibraryScanner::entriesOf (const juce::StringArray& components, NativeFile openFolder) const
 {
     std::vector<Entry> entries;
-    auto* directory = ::fdopendir (fd.get());
 
-    if (directory == nullptr)
-        return entries;
-
-    fd.release(); // the directory stream owns it now
-
-    while (const auto* entry = ::readdir (directory))
+    for (const auto& name : namesIn (std::move (openFolder)))
     {
-        const auto* rawName = entry->d_name;
-
-        if (std::strcmp (rawName, ".") == 0 || std::strcmp (rawName, "..") == 0)
-            continue;
-
-        // A name that is not UTF-8 would not survive the round trip through a stored path.
-        if (! juce::CharPointer_UTF8::isValidString (rawName, (int) std::strlen (rawName)))
-            continue;
-
-        const auto name = juce::String::fromUTF8 (rawName);
-
         if (problemWithName (name).isNotEmpty())
             continue;
 
         auto path = components;
         path.add (name);
-        const auto probe = folder.openBeneath (path, O_PATH);
+        const auto kind = folder.kindBeneath (path);
 
-        if (isKind (probe, S_IFDIR))
+        if (kind == FileKind::folder)
             entries.push_back ({ name, true });
-        else if (matches (name) && isKind (probe, S_IFREG))
+        else if (matches (name) && kind == FileKind::regular)
             entries.push_back ({ name, false });
     }
-
-    ::closedir (directory);
 
     // The directory's own order is arbitrary; a listing a person reads goes by name.
     std::sort (entries.begin(), entries.end(), [] (const Entry& a, const Entry& b) { return compareNames (a.name, b.name) < 0; });

@@ -4,13 +4,11 @@
 #include "PresetLibrary.h"
 
 #include <set>
-#include <sys/types.h>
-#include <utility>
 #include <vector>
 
 namespace vantiro::presets
 {
-/** Walks the library from one open root, each folder once (by device and inode, so a loop of
+/** Walks the library from one open root, each folder once (by its file identity, so a loop of
     links or a second way into a folder adds nothing), never deeper than maximumScanDepth, and
     only where the root's confinement lets it go. */
 class LibraryScanner
@@ -32,14 +30,14 @@ private:
     bool scanFolder (const juce::StringArray& components, const juce::File& asFile, LibraryFolder& into, int depth);
     /** The folder's sub-folders and matching regular files, sorted by name. What a link leads
         to decides its kind, as long as it leads somewhere inside. */
-    std::vector<Entry> entriesOf (const juce::StringArray& components, FileDescriptor fd) const;
+    std::vector<Entry> entriesOf (const juce::StringArray& components, NativeFile openFolder) const;
 
     const juce::File root;
     const ConfinedFolder folder;
     const juce::StringArray wildcards;
     const bool withSubfolders;
     Library& library;
-    std::set<std::pair<dev_t, ino_t>> visited;
+    std::set<FileId> visited;
 
     JUCE_DECLARE_NON_COPYABLE (LibraryScanner)
 };

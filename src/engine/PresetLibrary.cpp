@@ -8,13 +8,8 @@
 #include "PresetLocations.h"
 #include "ProgramBank.h"
 #include "StoredPathText.h"
+#include "platform/FileSystem.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <utility>
 
 namespace vantiro::presets
@@ -38,51 +33,23 @@ juce::StringArray componentsBelow (const juce::File& rootFolder, const juce::Fil
     if (! file.isAChildOf (rootFolder))
         return {};
 
-    return juce::StringArray::fromTokens (file.getRelativePathFrom (rootFolder), "/", "");
+    return juce::StringArray::fromTokens (file.getRelativePathFrom (rootFolder), juce::File::getSeparatorString(), "");
 }
 
-juce::File realLocation (const juce::File& file)
+juce::String describeOpenError (OpenProblem problem)
 {
-    // Resolve what exists of the path through the file system, keep the rest as written.
-    auto existing = file;
-    juce::StringArray missing;
-
-    while (! existing.exists() && existing.getParentDirectory() != existing)
+    switch (problem)
     {
-        missing.insert (0, existing.getFileName());
-        existing = existing.getParentDirectory();
+        case OpenProblem::missing:
+        case OpenProblem::inTheWay: return "it does not exist";
+        case OpenProblem::leadsOutside: return "it leads out of the preset folder";
+        case OpenProblem::tooManyLinks: return "it leads through too many links";
+        case OpenProblem::denied: return "it may not be read";
+        case OpenProblem::none:
+        case OpenProblem::other: break;
     }
 
-    char resolved[PATH_MAX] {};
-    if (::realpath (existing.getFullPathName().toRawUTF8(), resolved) == nullptr)
-        return file;
-
-    auto result = juce::File (juce::String::fromUTF8 (resolved));
-    for (const auto& part : missing)
-        result = result.getChildFile (part);
-    return result;
-}
-
-bool isKind (const FileDescriptor& fd, mode_t kind) noexcept
-{
-    struct stat info
-    {
-    };
-    return fd.isOpen() && ::fstat (fd.get(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
-}
-
-juce::String describeOpenError (int error)
-{
-    switch (error)
-    {
-        case ENOENT:
-        case ENOTDIR: return "it does not exist";
-        case EXDEV: return "it leads out of the preset folder";
-        case ELOOP: return "it leads through too many links";
-        case EACCES:
-        case EPERM: return "it may not be read";
-        default: return "it cannot be opened";
-    }
+    return "it cannot be opened";
 }
 
 io::CappedRead readFailure (const juce::String& problem)
@@ -92,7 +59,7 @@ io::CappedRead readFailure (const juce::String& problem)
     return read;
 }
 
-/** The preset's bytes, read from the very descriptor the confined open gave: a file swapped for
+/** The preset's bytes, read from the very file the confined open gave: a file swapped for
     a pipe or a link between a check and the read cannot slip through. */
 io::CappedRead readPresetBytes (const juce::File& rootFolder, const juce::File& file)
 {
@@ -106,11 +73,10 @@ io::CappedRead readPresetBytes (const juce::File& rootFolder, const juce::File& 
     if (! folder.isOpen())
         return readFailure ("the preset folder cannot be opened");
 
-    // Non-blocking: a FIFO without a writer opens at once and is then refused by its kind.
-    const auto fd = folder.openBeneath (components, O_RDONLY | O_NONBLOCK);
+    const auto fd = folder.openForReading (components);
 
     if (! fd.isOpen())
-        return readFailure (describeOpenError (fd.error()));
+        return readFailure (describeOpenError (problemOf (fd)));
 
     return io::readCapped (fd.get(), (std::size_t) patch::maximumDocumentBytes, io::FileKinds::regularOnly);
 }
@@ -176,7 +142,7 @@ juce::String problemWithName (const juce::String& name)
     if (name.containsChar ('\\') || storedpath::holdsUnstorable (name))
         return "The name \"" + printable (name) + "\" cannot be used: preset names may not contain \"\\\" or control characters.";
 
-    return {};
+    return systemProblemWithName (name);
 }
 
 bool isSavedPreset (const juce::File& rootFolder, const juce::String& storedPath)
@@ -186,7 +152,7 @@ bool isSavedPreset (const juce::File& rootFolder, const juce::String& storedPath
 
     const auto components = componentsBelow (rootFolder, resolve (rootFolder, storedPath));
     const ConfinedFolder folder (rootFolder);
-    return ! components.isEmpty() && isKind (folder.openBeneath (components, O_PATH), S_IFREG);
+    return ! components.isEmpty() && folder.kindBeneath (components) == FileKind::regular;
 }
 
 void ensurePresetFolder()
@@ -250,7 +216,7 @@ juce::String savePreset (const ProgramBank& bank, const juce::File& rootFolder, 
 
     if (! parent.isOpen())
     {
-        if (parent.error() == ELOOP || parent.error() == ENOTDIR)
+        if (const auto problem = problemOf (parent); problem == OpenProblem::tooManyLinks || problem == OpenProblem::inTheWay)
             return "The folder for \"" + fileName + "\" is a link or a file: presets are saved only into real folders inside the preset folder.";
 
         return "The folder for \"" + fileName + "\" could not be created.";

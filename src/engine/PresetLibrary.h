@@ -76,8 +76,9 @@ juce::String toStoredPath (const juce::File& rootFolder, const juce::File& file)
 /** True when the file lies inside the folder, after resolving '..' and symbolic links. */
 bool isInside (const juce::File& folder, const juce::File& file);
 
-/** Why a name cannot be part of a stored preset path ('\' separates stored paths, and control
-    characters do not survive a document); empty when it can. */
+/** Why a name cannot be part of a stored preset path ('\' separates stored paths, control
+    characters do not survive a document, and Windows cannot store some names at all); empty
+    when it can. */
 juce::String problemWithName (const juce::String& name);
 
 /** True when the stored path names a regular file inside the root folder. */

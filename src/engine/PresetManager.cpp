@@ -75,8 +75,10 @@ PresetManager::SaveRequest PresetManager::checkSave (const juce::File& chosen, c
         return { chosen, "Presets can only be saved inside the preset folder." };
 
     // Asked before the overwrite question: a '\' would make the stored path name another preset.
-    if (const auto problem = presets::problemWithName (typedName); problem.isNotEmpty())
-        return { chosen, problem };
+    // A '/' separates the folder part of a typed name, so each part is a name of its own.
+    for (const auto& part : juce::StringArray::fromTokens (typedName, "/", ""))
+        if (const auto problem = presets::problemWithName (part); problem.isNotEmpty())
+            return { chosen, problem };
 
     const auto target = chosen.getFullPathName().endsWith (presets::extension) ? chosen : juce::File (chosen.getFullPathName() + presets::extension);
 

@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <optional>
 
-/** The user's home and documents folders, found the way the toolkit finds them but read with the
-    care of every other file from outside, and looked up once.
+/** The user's home and documents folders, looked up once.
+
+    On Windows they are the shell's own folders (FOLDERID_Profile, FOLDERID_Documents:
+    platform/UserFoldersWindows.cpp). On Linux (platform/UserFoldersPosix.cpp) they are found
+    the way the toolkit finds them but read with the care of every other file from outside.
 
     The toolkit reads ~/.config/user-dirs.dirs whole and blocking on every lookup: a FIFO there
     hangs the host, /dev/zero exhausts its memory, and a host asking for program names while it
@@ -16,6 +19,7 @@
 */
 namespace vantiro::userfolders
 {
+#if ! defined(_WIN32)
 /** The largest user-dirs.dirs that is read; a larger one is treated as absent. */
 inline constexpr std::size_t maximumUserDirsBytes = 64 * 1024;
 
@@ -31,6 +35,10 @@ juce::File documentsFolderFrom (const juce::File& home, const juce::String& user
 
 /** documentsFolderFrom with this home's user-dirs.dirs, read through the capped reader. */
 juce::File lookUpDocumentsFolder (const juce::File& home);
+#else
+/** The user's profile folder; none when Windows cannot tell it. */
+std::optional<juce::File> home();
+#endif
 
 /** The user's documents folder, looked up once for each home the process sees (tests and tools
     change HOME; hosts do not). None when there is no home. Any thread. */

@@ -103,6 +103,6 @@ juce::String save (const juce::File& file, const UserSettings& settings)
         return "The folder \"" + folder.getFullPathName() + "\" could not be opened.";
 
     const auto text = format (settings);
-    return presets::replaceFile (confined.descriptor(), file.getFileName(), text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return presets::replaceFile (confined.handle(), file.getFileName(), text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 } // namespace vantiro::settings

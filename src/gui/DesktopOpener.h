@@ -13,7 +13,9 @@
     characters. It runs detached from the plug-in, through an intermediate process that ends
     at once and is reaped at once: whatever the opener does and however long it runs, no
     process of ours is left behind as a zombie, and the host's own children are left alone.
-    Its exit status comes back through a pipe, read on the message thread by a timer.
+    Its exit status comes back through a pipe, read on the message thread by a timer
+    (platform/DesktopOpenerPosix.cpp). On Windows the shell opens it (ShellExecuteW, the target
+    as one argument) and says at once when it cannot (platform/DesktopOpenerWindows.cpp).
 */
 class DesktopOpener : private juce::Timer
 {
@@ -27,7 +29,7 @@ public:
     void open (const juce::String& target, std::function<void()> onFailure);
 
     /** The openers tried in turn, each a program and its first arguments; the first one found
-        on the PATH (or given with its path) is used. */
+        on the PATH (or given with its path) is used. Not on Windows, where the shell opens. */
     void setOpeners (std::vector<juce::StringArray> candidates);
 
     static constexpr int watchMilliseconds = 10000;

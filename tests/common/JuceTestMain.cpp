@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <dlfcn.h>
+#if JUCE_LINUX
+ #include <dlfcn.h>
+#endif
 
 namespace
 {
+#if JUCE_LINUX
 /** Tests that put a window on the (virtual) display, or open a pop-up menu, run without a
     window manager: JUCE then asks the X server about atoms no one created, and Xlib's default
     handler ends the whole program for that error. A plug-in lives with its host's handler, a
@@ -23,6 +26,10 @@ void ignoreXErrorsLikeAnApplication()
     if (auto* setHandler = reinterpret_cast<SetErrorHandler> (::dlsym (library, "XSetErrorHandler")))
         setHandler ([] (void*, void*) { return 0; });
 }
+#else
+// Windows reports such errors to no one: there is nothing to ignore.
+void ignoreXErrorsLikeAnApplication() {}
+#endif
 } // namespace
 
 int main (int argc, char** argv)

@@ -71,7 +71,7 @@ TEST_F (LibraryOrder, SubFoldersFirstThenFilesEachSortedByName)
     const auto library = presets::scanLibrary (root);
     juce::StringArray items;
     for (const auto& item : library.items)
-        items.add (item.file.getRelativePathFrom (root));
+        items.add (item.file.getRelativePathFrom (root).replaceCharacter (juce::File::getSeparatorChar(), '/'));
 
     EXPECT_EQ (folderNames (library.root), juce::StringArray ({ "a", "b", "B 9", "B 10" }));
     EXPECT_EQ (items,

@@ -76,6 +76,8 @@ protected:
     juce::StringArray problems;
     int presetChanges = 0;
 };
+/** The text with '/' as this system writes a path ('\\' on Windows), for messages that show one. */
+juce::String native (const juce::String& text) { return text.replaceCharacter ('/', juce::File::getSeparatorChar()); }
 } // namespace
 
 TEST_F (PresetFlows, ALoadAppliesThePresetTellsTheHostAndMakesItCurrent)
@@ -164,7 +166,7 @@ TEST_F (PresetFlows, ASaveRequestSaysWhatHappensNext)
 
         if (*c.problem != 0)
         {
-            EXPECT_TRUE (request.problem.contains (c.problem)) << request.problem;
+            EXPECT_TRUE (request.problem.contains (native (c.problem))) << request.problem;
             EXPECT_EQ (problems, juce::StringArray (request.problem)) << "the user is told";
             continue;
         }
@@ -175,7 +177,8 @@ TEST_F (PresetFlows, ASaveRequestSaysWhatHappensNext)
         EXPECT_TRUE (problems.isEmpty());
     }
 
-    EXPECT_EQ (manager.overwriteQuestion (folder.getChildFile ("Slow/Deep.dqmp")), "Are you sure you want to overwrite this preset?\n\n\"Slow/Deep.dqmp\"");
+    EXPECT_EQ (manager.overwriteQuestion (folder.getChildFile ("Slow/Deep.dqmp")),
+               native ("Are you sure you want to overwrite this preset?\n\n\"Slow/Deep.dqmp\""));
     EXPECT_FALSE (folder.getChildFile ("a").exists()) << "asking made no folder";
 }
 

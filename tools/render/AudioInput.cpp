@@ -2,66 +2,16 @@
 
 #include "AudioContainer.h"
 #include "DescriptorInputStream.h"
-#include "FlacStreamCheck.h"
+#if JUCE_USE_FLAC
+ #include "FlacStreamCheck.h"
+#endif
 #include "InputFile.h"
 #include "SegmentedInputStream.h"
-#include "engine/CappedFileReader.h"
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace
 {
 constexpr double lowestSampleRate = 1000.0;
 constexpr double highestSampleRate = 1536000.0;
-
-bool writeAll (int fd, const juce::MemoryBlock& bytes)
-{
-    const auto* data = static_cast<const char*> (bytes.getData());
-    size_t done = 0;
-
-    while (done < bytes.getSize())
-    {
-        const auto written = ::write (fd, data + done, bytes.getSize() - done);
-
-        if (written < 0 && errno == EINTR)
-            continue;
-
-        if (written <= 0)
-            return false;
-
-        done += (size_t) written;
-    }
-
-    return true;
-}
-
-/** A pipe cannot seek, and the audio readers must: what it holds moves into memory first. */
-int holdInMemory (int pipeFd, juce::int64& length, juce::String& problem)
-{
-    auto read = vantiro::io::readCapped (pipeFd, AudioInput::pipeCap, vantiro::io::FileKinds::anyReadable);
-    ::close (pipeFd);
-
-    if (! read.ok())
-    {
-        problem = read.problem;
-        return -1;
-    }
-
-    const auto fd = ::memfd_create ("vantiro-render-input", MFD_CLOEXEC);
-
-    if (fd < 0 || ! writeAll (fd, read.bytes))
-    {
-        if (fd >= 0)
-            ::close (fd);
-
-        problem = "there is no memory to hold it";
-        return -1;
-    }
-
-    length = (juce::int64) read.bytes.getSize();
-    return fd;
-}
 
 std::unique_ptr<juce::AudioFormat> formatFor (AudioContainer::Kind kind)
 {
@@ -69,7 +19,11 @@ std::unique_ptr<juce::AudioFormat> formatFor (AudioContainer::Kind kind)
     {
         case AudioContainer::Kind::wav: return std::make_unique<juce::WavAudioFormat>();
         case AudioContainer::Kind::aiff: return std::make_unique<juce::AiffAudioFormat>();
+#if JUCE_USE_FLAC
         case AudioContainer::Kind::flac: return std::make_unique<juce::FlacAudioFormat>();
+#else
+        case AudioContainer::Kind::flac: break; // this build reads WAV and AIFF only
+#endif
         case AudioContainer::Kind::unknown: break;
     }
 
@@ -93,46 +47,51 @@ std::unique_ptr<AudioInput> AudioInput::open (const juce::File& file, juce::Stri
     };
 
     juce::String why;
-    auto fd = openInputDescriptor (file, why);
+    const auto fd = openInputDescriptor (file, why);
 
-    if (fd < 0)
+    if (fd == noInput())
         return cannotRead (why);
 
-    struct stat info
-    {
-    };
+    const auto kind = inspectInput (fd);
 
-    if (::fstat (fd, &info) != 0 || S_ISDIR (info.st_mode))
+    if (! kind.has_value() || kind->isFolder)
     {
-        ::close (fd);
-        return cannotRead (S_ISDIR (info.st_mode) ? "it is a folder" : "it cannot be read");
+        closeInput (fd);
+        return cannotRead (kind.has_value() ? "it is a folder" : "it cannot be read");
     }
 
-    auto length = (juce::int64) info.st_size;
+    auto stream = kind->isRegular ? std::make_unique<DescriptorInputStream> (fd, kind->length) : holdPipeInMemory (fd, pipeCap, why);
 
-    if (! S_ISREG (info.st_mode) && (fd = holdInMemory (fd, length, why)) < 0)
+    if (stream == nullptr)
         return cannotRead (why);
 
-    auto input = openDescriptor (fd, length, why);
+    auto input = openStream (std::move (stream), why);
 
     if (input == nullptr)
     {
-        problem = why.isEmpty() ? "unknown audio format: " + file.getFullPathName() + " (WAV, AIFF or FLAC expected)"
+        problem = why.isEmpty() ? "unknown audio format: " + file.getFullPathName() + " (" + expectedFormats + " expected)"
                                 : "the input " + file.getFullPathName() + " " + why;
         return nullptr;
     }
 
-    input->fileIdentity = FileIdentity::of (info);
+    input->fileIdentity = kind->identity;
     return input;
 }
 
-std::unique_ptr<AudioInput> AudioInput::openDescriptor (int fd, juce::int64 length, juce::String& problem)
+std::unique_ptr<AudioInput> AudioInput::openDescriptor (InputHandle fd, juce::int64 length, juce::String& problem)
 {
-    auto file = std::make_unique<DescriptorInputStream> (fd, length);
+    return openStream (std::make_unique<DescriptorInputStream> (fd, length), problem);
+}
+
+std::unique_ptr<AudioInput> AudioInput::openStream (std::unique_ptr<DescriptorInputStream> file, juce::String& problem)
+{
+    const auto length = file->getTotalLength();
     auto container = AudioContainer::walk (*file);
 
+#if JUCE_USE_FLAC
     if (container.problem.isEmpty() && container.kind == AudioContainer::Kind::flac)
         container.problem = FlacStreamCheck::check (*file);
+#endif
 
     problem = container.problem;
     const auto format = formatFor (container.kind);

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "FileIdentity.h"
+#include "InputFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <memory>
 
+class DescriptorInputStream;
 class SegmentedInputStream;
 
 /** The audio file to render, opened once and checked before a single frame is rendered: its
     kind (a regular file, or a pipe read up to a cap), its chunks (see AudioContainer), its
     format, its channel count and rate, and that the header promises no more frames than the
-    file holds (a FLAC stream is decoded whole first, see FlacStreamCheck). */
+    file holds (a FLAC stream is decoded whole first, see FlacStreamCheck). The Windows build
+    reads WAV and AIFF only. */
 class AudioInput
 {
 public:
@@ -22,7 +25,17 @@ public:
 
     /** The same for a seekable descriptor of the given length, which it takes ownership of;
         problem says what is wrong with the input (it follows the input's name). */
-    static std::unique_ptr<AudioInput> openDescriptor (int fd, juce::int64 length, juce::String& problem);
+    static std::unique_ptr<AudioInput> openDescriptor (InputHandle fd, juce::int64 length, juce::String& problem);
+
+    /** The same for a stream of a file or of bytes held in memory. */
+    static std::unique_ptr<AudioInput> openStream (std::unique_ptr<DescriptorInputStream> file, juce::String& problem);
+
+    /** The formats this build reads, for messages. */
+#if JUCE_USE_FLAC
+    static constexpr const char* expectedFormats = "WAV, AIFF or FLAC";
+#else
+    static constexpr const char* expectedFormats = "WAV or AIFF";
+#endif
 
     juce::AudioFormatReader& reader() const noexcept { return *formatReader; }
     const FileIdentity& identity() const noexcept { return fileIdentity; }

@@ -1,15 +1,38 @@
 #include "DescriptorInputStream.h"
 
-#include <cerrno>
-#include <unistd.h>
+#include <cstring>
 
-DescriptorInputStream::DescriptorInputStream (int fdToOwn, juce::int64 lengthInBytes)
+DescriptorInputStream::DescriptorInputStream (InputHandle fdToOwn, juce::int64 lengthInBytes)
     : fd (fdToOwn),
       length (lengthInBytes)
 {
 }
 
-DescriptorInputStream::~DescriptorInputStream() { ::close (fd); }
+DescriptorInputStream::DescriptorInputStream (juce::MemoryBlock bytes)
+    : fd (noInput()),
+      held (std::move (bytes)),
+      length ((juce::int64) held.getSize())
+{
+}
+
+DescriptorInputStream::~DescriptorInputStream()
+{
+    if (fd != noInput())
+        closeInput (fd);
+}
+
+long long DescriptorInputStream::readAt (char* destination, std::size_t size, juce::int64 offset) const noexcept
+{
+    if (fd != noInput())
+        return readInputAt (fd, destination, size, offset);
+
+    if (offset >= length)
+        return 0;
+
+    const auto count = (std::size_t) juce::jmin ((juce::int64) size, length - offset);
+    std::memcpy (destination, static_cast<const char*> (held.getData()) + offset, count);
+    return (long long) count;
+}
 
 int DescriptorInputStream::read (void* destination, int maxBytesToRead)
 {
@@ -18,14 +41,12 @@ int DescriptorInputStream::read (void* destination, int maxBytesToRead)
 
     while (done < maxBytesToRead)
     {
-        const auto got = ::pread (fd, bytes + done, (size_t) (maxBytesToRead - done), (off_t) (position + done));
+        const auto got = readAt (bytes + done, (std::size_t) (maxBytesToRead - done), position + done);
 
-        if (got > 0)
-            done += (int) got;
-        else if (got < 0 && errno == EINTR)
-            continue;
-        else
+        if (got <= 0)
             break;
+
+        done += (int) got;
     }
 
     if (done < maxBytesToRead)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/platform/NativeFile.h"
+
 #include <juce_core/juce_core.h>
 
 /** Writes to a descriptor it does not own, checking every write: the audio writers ignore the
@@ -11,11 +13,11 @@ public:
     struct Record
     {
         bool failed = false;
-        int error = 0;       // errno of the failure
+        int error = 0;       // errno of the failure (a Windows error code on Windows)
         juce::int64 end = 0; // one past the last byte written: what the file's size must be
     };
 
-    DescriptorOutputStream (int fd, Record& record);
+    DescriptorOutputStream (vantiro::presets::NativeHandle fd, Record& record);
 
     void flush() override {}
     bool setPosition (juce::int64 newPosition) override;
@@ -23,7 +25,7 @@ public:
     bool write (const void* data, size_t numBytes) override;
 
 private:
-    const int fd;
+    const vantiro::presets::NativeHandle fd;
     Record& record;
     juce::int64 position = 0;
 

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
+#include <cstdint>
 
-/** Which file a path or descriptor leads to, whatever links or folders it went through: two
-    names are the same file exactly when their device and inode are. */
+/** Which file a path or an open file leads to, whatever links or folders it went through: two
+    names are the same file exactly when their identities are (device and inode on POSIX
+    systems, volume serial number and file index on Windows). */
 struct FileIdentity
 {
-    dev_t device = 0;
-    ino_t inode = 0;
-
-    static FileIdentity of (const struct stat& info) noexcept { return { info.st_dev, info.st_ino }; }
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 
     bool operator== (const FileIdentity& other) const noexcept { return device == other.device && inode == other.inode; }
     bool operator!= (const FileIdentity& other) const noexcept { return ! operator== (other); }

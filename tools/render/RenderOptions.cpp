@@ -55,6 +55,9 @@ bool parseAutomation (const juce::String& text, const juce::String& fileName, st
             return false;
         }
 
+        // Taken out once: GCC for Windows cannot tell that the check above leaves it set.
+        const auto at = seconds.value_or (0.0);
+
         if (fields[1].trim() == "tempo")
         {
             const auto tempo = numbers::parseDecimalWithin (valueText, RenderOptions::slowestTempo, RenderOptions::fastestTempo);
@@ -65,7 +68,7 @@ bool parseAutomation (const juce::String& text, const juce::String& fileName, st
                 return false;
             }
 
-            events.push_back ({ *seconds, RenderOptions::tempoChange, *tempo });
+            events.push_back ({ at, RenderOptions::tempoChange, *tempo });
             continue;
         }
 
@@ -81,7 +84,7 @@ bool parseAutomation (const juce::String& text, const juce::String& fileName, st
             return false;
         }
 
-        events.push_back ({ *seconds, index, *value });
+        events.push_back ({ at, index, *value });
     }
 
     std::stable_sort (events.begin(), events.end(), [] (const auto& a, const auto& b) { return a.seconds < b.seconds; });
@@ -94,7 +97,12 @@ juce::String renderUsage()
            "       vantiro-render --demo OUTPUT\n"
            "       vantiro-render [settings] --no-audio --write-preset FILE.dqmp | --write-state FILE\n"
            "\n"
+#if JUCE_WINDOWS
+           "INPUT: WAV or AIFF (this Windows build reads no FLAC), mono or stereo. OUTPUT: WAV, 24-bit\n"
+           "(or 32-bit float with --float).\n"
+#else
            "INPUT: WAV, AIFF or FLAC, mono or stereo. OUTPUT: WAV, 24-bit (or 32-bit float with --float).\n"
+#endif
            "Settings, applied in order (later ones override earlier ones):\n"
            "  --set ID=VALUE       a parameter, normalised 0...1 (see --list)\n"
            "  --preset FILE.dqmp   a preset file\n"

@@ -2,10 +2,13 @@
 
 #include "DescriptorOutputStream.h"
 #include "FileIdentity.h"
+#include "engine/platform/NativeFile.h"
 
 #include <juce_core/juce_core.h>
 
-#include <sys/stat.h>
+#if ! defined(_WIN32)
+ #include <sys/stat.h>
+#endif
 
 #include <memory>
 #include <optional>
@@ -23,6 +26,11 @@
     replaced; what goes there is staged in a nameless temporary file first, so it too receives
     nothing when the render fails. Disk devices and folders are refused. The staging file is
     removed whenever publish() is not reached.
+
+    On Windows (platform/StagedOutputWindows.cpp) the staging file is hidden and marked for
+    deletion on close until it is published (moved over the target with MoveFileExW), so an
+    ending process takes it along; the console-control handler of InterruptCleanup removes it in
+    the moment between. NUL, a console or a pipe is written in place as above.
 */
 class StagedOutput
 {
@@ -54,11 +62,16 @@ public:
 private:
     explicit StagedOutput (const juce::File& requested);
 
+#if ! defined(_WIN32)
     bool openInPlace (const struct stat& info, juce::String& why);
-    bool stageReplacement (juce::String& why);
     bool stageBesideTarget (mode_t mode, juce::String& why);
+#else
+    bool openInPlace (void* opened, juce::String& why);
+    bool stageBesideTarget (juce::String& why);
+#endif
+    bool stageReplacement (juce::String& why);
     bool stageNameless (juce::String& why);
-    bool copyStagedInto (int fd, juce::String& why);
+    bool copyStagedInto (vantiro::presets::NativeHandle fd, juce::String& why);
     juce::String cannotWrite (const juce::String& why) const;
     bool refuse (juce::String& problem, const juce::String& why) const; // false, problem set
 
@@ -66,7 +79,12 @@ private:
     std::string targetPath, stagingPath; // stagingPath is empty once published, or while unnamed
     int keptSlot = -1;                   // stagingPath's slot in InterruptCleanup
     bool regular = true;
+#if ! defined(_WIN32)
     int staging = -1, destination = -1;
+#else
+    void *staging = nullptr, *destination = nullptr;
+    std::wstring stagingName; // the hidden staging file's, while it is to go on close
+#endif
     std::optional<FileIdentity> existing;
     DescriptorOutputStream::Record record;
 

@@ -1,6 +1,6 @@
-#include "UserFolders.h"
+#include "engine/UserFolders.h"
 
-#include "CappedFileReader.h"
+#include "engine/CappedFileReader.h"
 
 #include <cstdlib>
 #include <mutex>

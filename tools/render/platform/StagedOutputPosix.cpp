@@ -14,6 +14,8 @@ namespace
 {
 constexpr int mostLinksFollowed = 40;
 
+FileIdentity identityOf (const struct stat& info) noexcept { return { (std::uint64_t) info.st_dev, (std::uint64_t) info.st_ino }; }
+
 juce::String describeError (int error) { return juce::String (std::strerror (error)).toLowerCase(); }
 
 std::string folderOf (const std::string& path)
@@ -230,7 +232,7 @@ bool StagedOutput::openInPlace (const struct stat& info, juce::String& why)
     }
 
     ::fcntl (destination, F_SETFL, ::fcntl (destination, F_GETFL) & ~O_NONBLOCK);
-    existing = FileIdentity::of (opened);
+    existing = identityOf (opened);
     return stageNameless (why);
 }
 
@@ -255,7 +257,7 @@ bool StagedOutput::stageReplacement (juce::String& why)
             return false;
         }
 
-        existing = FileIdentity::of (info);
+        existing = identityOf (info);
         mode = info.st_mode & 07777; // the replacement keeps the permissions the file had
     }
 

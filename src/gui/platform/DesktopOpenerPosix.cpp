@@ -1,4 +1,4 @@
-#include "DesktopOpener.h"
+#include "gui/DesktopOpener.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "ConfinedFolder.h"
+#include "engine/ConfinedFolder.h"
 
 #include <array>
 #include <cerrno>
@@ -204,6 +204,16 @@ FileDescriptor ConfinedFolder::walkBeneath (const juce::StringArray& components,
 
     return openAt (current(), ".", flags);
 }
+
+FileDescriptor ConfinedFolder::openForReading (const juce::StringArray& components, LinkAtName linkAtName) const
+{
+    // Non-blocking: a FIFO without a writer opens at once and is then refused by its kind.
+    return openBeneath (components, O_RDONLY | O_NONBLOCK | (linkAtName == LinkAtName::refuse ? O_NOFOLLOW : 0));
+}
+
+FileDescriptor ConfinedFolder::openFolderBeneath (const juce::StringArray& components) const { return openBeneath (components, O_RDONLY | O_DIRECTORY); }
+
+FileKind ConfinedFolder::kindBeneath (const juce::StringArray& components) const { return kindOf (openBeneath (components, O_PATH)); }
 
 FileDescriptor ConfinedFolder::openFolderForWriting (const juce::StringArray& components) const
 {
