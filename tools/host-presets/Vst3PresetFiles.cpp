@@ -41,7 +41,7 @@ std::optional<ClassId> componentClassOf (const juce::File& moduleBinary, juce::S
 
     if (module == nullptr)
     {
-        whyNot = juce::String ("cannot load the VST3 module: ") + ::dlerror();
+        whyNot = "cannot load the VST3 module: " + juce::String (juce::CharPointer_UTF8 (::dlerror()));
         return std::nullopt;
     }
 
