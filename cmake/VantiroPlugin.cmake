@@ -112,3 +112,12 @@ endif()
 # Tests, benchmarks and tools use the plug-in's shared code through this name.
 add_library (vantiro_plugin_code INTERFACE)
 target_link_libraries (vantiro_plugin_code INTERFACE VantiroQM5217)
+
+# Windows: the version resource (Dravon, VantiroQM5217, 1.0.1) that the toolkit gives the
+# Standalone, in the plug-in binaries too, which it leaves without one.
+if (WIN32)
+    get_target_property (vantiro_juce_library_code VantiroQM5217 JUCE_GENERATED_SOURCES_DIRECTORY)
+    foreach (format IN ITEMS VST3 VST)
+        target_sources (VantiroQM5217_${format} PRIVATE "${vantiro_juce_library_code}/resources.rc")
+    endforeach()
+endif()

@@ -8,6 +8,8 @@ add_compile_options (-Wa,-mbig-obj)
 # Every binary carries its C and C++ runtime and the libraries it links, so it imports only the
 # DLLs Windows itself ships: a library is found as its static archive, never as a DLL's import one.
 add_link_options (-static -static-libgcc -static-libstdc++)
+# Release binaries ship without their symbol tables.
+add_link_options ($<$<CONFIG:Release>:-s>)
 set (CMAKE_FIND_LIBRARY_SUFFIXES .a)
 
 # Neither FLAC nor Ogg Vorbis is built for Windows: the toolkit reads and writes WAV and AIFF there.

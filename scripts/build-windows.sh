@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Cross-compiles the Windows 64-bit build in Release with Debian's MinGW-w64: the C libraries it
 # links first (scripts/windows-libraries.sh), then the project's targets, or only those named.
+# Building everything ends with the installer, which also carries the manual and the VST3 preset
+# files that the Linux build (build/, built here as far as they need) makes.
 # Usage: scripts/build-windows.sh [build-folder [target...]]   (default: build-windows, everything)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -25,3 +27,13 @@ cmake -S "$here" -B "$build" -G Ninja \
     -DJUCE_DIR="$juce_config" \
     -DVANTIRO_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
+
+if [ ${#targets[@]} -eq 0 ]; then
+    # The deliverables side by side at the top of the build folder, as the render tool already is.
+    artefacts="$build/VantiroQM5217_artefacts/Release"
+    rm -rf "$build/VantiroQM5217.vst3"
+    cp -r "$artefacts/VST3/VantiroQM5217.vst3" "$artefacts/VST/VantiroQM5217.dll" "$artefacts/Standalone/VantiroQM5217.exe" "$build/"
+
+    "$here/scripts/build.sh" "$here/build" vantiro_manual vantiro_host_presets
+    "$here/scripts/make-windows-installer.sh" "$build" "$here/build"
+fi

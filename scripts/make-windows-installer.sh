@@ -14,7 +14,7 @@ vst3_presets="$linux_build/host-presets/vst3/Dravon/Vantiro QM5217"
 
 version="$(sed -n 's/^project (VantiroQM5217 VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLists.txt")"
 artefacts="$build/VantiroQM5217_artefacts/Release"
-render_tool="$build/tools/render/vantiro-render.exe"
+render_tool="$build/vantiro-render.exe"
 presets="$here/resources/presets"
 work="$build/installer"
 

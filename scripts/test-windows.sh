@@ -6,9 +6,9 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath -m "${1:-$here/build-windows}")"
 
-# The test programs of the parts whose tests build for Windows so far (cmake/VantiroWindows.cmake
-# lists their areas): the DSP, and the engine with its Windows file code.
-"$here/scripts/build-windows.sh" "$build" vantiro_dsp_tests vantiro_engine_tests
+# Everything: the plug-ins, the tools, the installer and the test programs of the areas whose
+# tests build for Windows so far (cmake/VantiroWindows.cmake lists them).
+"$here/scripts/build-windows.sh" "$build"
 
 # The prefix of the last run goes: nothing a test left there reaches this one. The new one is made
 # before the tests start, outside their time limits.
@@ -19,4 +19,8 @@ status=0
 if [ -d "$build/wine/prefix" ]; then
     WINEPREFIX="$build/wine/prefix" wineserver --kill 2>/dev/null || true
 fi
+
+# The installer, in and out silently, in a Wine prefix of its own.
+installer="$(ls "$build"/VantiroQM5217-*-win64-setup.exe)"
+bash "$here/tests/packaging/WindowsInstallerCheck.sh" "$installer" "$here" "$here/build" || status=1
 exit $status
