@@ -32,6 +32,8 @@ packages=(
     # the Windows build: MinGW-w64 with posix threads, its zlib, Wine for its
     # tests, NSIS for its installer (scripts/build-windows.sh, scripts/test-windows.sh)
     g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine64 wine nsis
+    # the test signal and the sample comparison of the Windows render tool against the Linux one
+    sox
     # asked for by the caller
     "$@"
 )

@@ -34,6 +34,6 @@ if [ ${#targets[@]} -eq 0 ]; then
     rm -rf "$build/VantiroQM5217.vst3"
     cp -r "$artefacts/VST3/VantiroQM5217.vst3" "$artefacts/VST/VantiroQM5217.dll" "$artefacts/Standalone/VantiroQM5217.exe" "$build/"
 
-    "$here/scripts/build.sh" "$here/build" vantiro_manual vantiro_host_presets
+    "$here/scripts/build.sh" "$here/build" vantiro_manual vantiro_host_presets vantiro-render
     "$here/scripts/make-windows-installer.sh" "$build" "$here/build"
 fi

@@ -20,6 +20,10 @@ if [ -d "$build/wine/prefix" ]; then
     WINEPREFIX="$build/wine/prefix" wineserver --kill 2>/dev/null || true
 fi
 
+# The Windows render tool against the Linux one (built by scripts/build-windows.sh above): audio
+# within 1e-6 on a table of settings, and full states that travel both ways byte for byte.
+bash "$here/tests/tools/WindowsRenderCheck.sh" "$here/build/vantiro-render" "$build/vantiro-render.exe" || status=1
+
 # The installer, in and out silently, in a Wine prefix of its own.
 installer="$(ls "$build"/VantiroQM5217-*-win64-setup.exe)"
 bash "$here/tests/packaging/WindowsInstallerCheck.sh" "$installer" "$here" "$here/build" || status=1
