@@ -22,20 +22,19 @@ struct ParameterBinding
     juce::Slider* slider = nullptr; // knob and lever
     juce::Button* button = nullptr; // toggle and shortcut
     double value = 0.0;             // knob: its double-click value; shortcut: the value it sets
-    bool showsValue = false;        // knob: a value bubble while it is dragged
 
-    [[nodiscard]] static ParameterBinding knob (juce::Slider& control, int index, double doubleClickValue, bool withValueBubble = false) noexcept
+    [[nodiscard]] static ParameterBinding knob (juce::Slider& control, int index, double doubleClickValue) noexcept
     {
-        return { Kind::knob, index, &control, nullptr, doubleClickValue, withValueBubble };
+        return { Kind::knob, index, &control, nullptr, doubleClickValue };
     }
 
-    [[nodiscard]] static ParameterBinding lever (juce::Slider& control, int index) noexcept { return { Kind::lever, index, &control, nullptr, 0.0, false }; }
+    [[nodiscard]] static ParameterBinding lever (juce::Slider& control, int index) noexcept { return { Kind::lever, index, &control, nullptr, 0.0 }; }
 
-    [[nodiscard]] static ParameterBinding toggle (juce::Button& control, int index) noexcept { return { Kind::toggle, index, nullptr, &control, 0.0, false }; }
+    [[nodiscard]] static ParameterBinding toggle (juce::Button& control, int index) noexcept { return { Kind::toggle, index, nullptr, &control, 0.0 }; }
 
     [[nodiscard]] static ParameterBinding shortcut (juce::Button& control, int index, double valueToSet) noexcept
     {
-        return { Kind::shortcut, index, nullptr, &control, valueToSet, false };
+        return { Kind::shortcut, index, nullptr, &control, valueToSet };
     }
 
     [[nodiscard]] bool isBoundTo (const juce::Component* control) const noexcept { return control != nullptr && (control == slider || control == button); }

@@ -54,6 +54,7 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     menu.setCurrentFile (processor.getPresetPath());
     menu.setColour (juce::Label::textColourId, juce::Colours::black);
     menu.addListener (this);
+    menu.onMenuOpening = [this] { tooltipWindow.hideTip(); };
 
     // The channel switch is a slide switch: its A half selects A, its B half B.
     addControl (abButton_, "abButton_", layout::abButton).setHalvesSelect (true);
@@ -78,6 +79,9 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     addControl (levelKnob_, "levelKnob_", layout::levelKnob);
 
     addControl (aboutShowButton_, "aboutShowButton_", layout::logo);
+
+    valueBubble_ = std::make_unique<ValueBubble>();
+    face_->addChildComponent (*valueBubble_);
 
     bindParameters();
 
@@ -134,9 +138,7 @@ VantiroQM5217AudioProcessorEditor::~VantiroQM5217AudioProcessorEditor()
 void VantiroQM5217AudioProcessorEditor::bindParameters()
 {
     using Binding = ParameterBinding;
-    constexpr auto withValueBubble = true;
 
-    // Only the rate knobs show their value: a frequency or a note division says more than a position.
     bindings = {
         Binding::toggle (*bypassButton_, params::onBypass),
         Binding::toggle (*stereoSpreadButton_, params::stereo),
@@ -145,8 +147,8 @@ void VantiroQM5217AudioProcessorEditor::bindParameters()
         Binding::shortcut (*type1ShortcutButton_, params::tremoloType, 0.0),
         Binding::shortcut (*type2ShortcutButton_, params::tremoloType, 0.5),
         Binding::shortcut (*type3ShortcutButton_, params::tremoloType, 1.0),
-        Binding::knob (*rateKnob_, params::rate, 0.5, withValueBubble),
-        Binding::knob (*rateSyncKnob_, params::rateSync, 0.0, withValueBubble),
+        Binding::knob (*rateKnob_, params::rate, 0.5),
+        Binding::knob (*rateSyncKnob_, params::rateSync, 0.0),
         Binding::knob (*shapeKnob_, params::shape, 0.5),
         Binding::knob (*depthKnob_, params::depth, 0.5),
         Binding::knob (*levelKnob_, params::level, 0.5),
@@ -174,12 +176,7 @@ void VantiroQM5217AudioProcessorEditor::listenTo (const ParameterBinding& bindin
     }
 
     if (binding.kind == ParameterBinding::Kind::knob)
-    {
         binding.slider->setDoubleClickReturnValue (true, binding.value);
-
-        if (binding.showsValue)
-            binding.slider->setPopupDisplayEnabled (true, true, face_.get());
-    }
 
     binding.slider->addListener (this);
 }
@@ -327,6 +324,14 @@ void VantiroQM5217AudioProcessorEditor::updateTooltips()
     aboutShowButton_->setTooltip ("About Vantiro QM5217");
 }
 
+void VantiroQM5217AudioProcessorEditor::showNewStateInTooltips()
+{
+    // The timer would bring the texts up to date a tick later; a tip shown meanwhile, or one
+    // still up from before the click, would tell the old state.
+    updateTooltips();
+    tooltipWindow.hideTip();
+}
+
 //==============================================================================
 void VantiroQM5217AudioProcessorEditor::onDisplayFrame()
 {
@@ -367,6 +372,8 @@ juce::PopupMenu VantiroQM5217AudioProcessorEditor::createOptionsMenu() const
 
 void VantiroQM5217AudioProcessorEditor::showOptionsMenu()
 {
+    // A tooltip is a window of its own and would stay on top of the menu's.
+    tooltipWindow.hideTip();
     auto menu = createOptionsMenu();
 
     // No modal loops in a plug-in: the choice arrives in the callback.
@@ -511,6 +518,13 @@ void VantiroQM5217AudioProcessorEditor::sliderDragStarted (juce::Slider* slider)
     {
         sliderBeingDragged = slider;
         processor.getParameters()[binding->parameter]->beginChangeGesture();
+
+        // One text at a time: the value replaces the tooltip while the knob turns.
+        if (binding->kind == ParameterBinding::Kind::knob)
+        {
+            tooltipWindow.hideTip();
+            valueBubble_->show (valueTextFor (*binding));
+        }
     }
 }
 
@@ -520,7 +534,20 @@ void VantiroQM5217AudioProcessorEditor::sliderDragEnded (juce::Slider* slider)
     {
         sliderBeingDragged = nullptr;
         processor.getParameters()[binding->parameter]->endChangeGesture();
+        valueBubble_->setVisible (false);
     }
+}
+
+juce::String VantiroQM5217AudioProcessorEditor::valueTextFor (const ParameterBinding& binding) const
+{
+    const auto value = binding.slider->getValue();
+
+    // The rate knobs name a frequency or a division as their own texts do; the others speak as
+    // their tooltips.
+    if (binding.parameter == params::rate || binding.parameter == params::rateSync)
+        return binding.slider->getTextFromValue (value);
+
+    return ControlTooltips::forParameter (binding.parameter, static_cast<float> (value));
 }
 
 void VantiroQM5217AudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
@@ -531,7 +558,12 @@ void VantiroQM5217AudioProcessorEditor::sliderValueChanged (juce::Slider* slider
 
     // Drags are inside a gesture already; a double-click or a wheel step is a gesture of its own.
     if (slider == sliderBeingDragged)
+    {
         processor.setParameterNotifyingHost (binding->parameter, (float) slider->getValue());
+
+        if (valueBubble_->isVisible())
+            valueBubble_->show (valueTextFor (*binding));
+    }
     else
         setParameterFromUser (binding->parameter, (float) slider->getValue());
 }
@@ -545,6 +577,7 @@ void VantiroQM5217AudioProcessorEditor::buttonClicked (juce::Button* button)
         if (binding->parameter == params::sync)
             updateRateKnobVisibility();
 
+        showNewStateInTooltips();
         return;
     }
 
@@ -563,6 +596,7 @@ void VantiroQM5217AudioProcessorEditor::buttonClicked (juce::Button* button)
     else if (button == abButton_.get())
     {
         switchChannel();
+        showNewStateInTooltips();
     }
     else if (button == abCopyButton_.get())
     {

@@ -13,6 +13,7 @@
 #include "gui/LedPulse.h"
 #include "gui/ParameterBinding.h"
 #include "gui/PedalFace.h"
+#include "gui/ValueBubble.h"
 #include "presets/DravonAlertComponent.h"
 #include "presets/DravonOverwriteComponent.h"
 #include "presets/DravonPresetBrowser.h"
@@ -29,6 +30,9 @@ class PresetManager;
     one screen pixel (the zoom, the host's scale, the desktop's), the double-resolution set.
 
     The parameter controls are bound to their parameters through one table (ParameterBinding).
+    A knob being dragged shows its value on a plate of its own (ValueBubble), the tooltip gone
+    meanwhile; a click shows its new state in the control's tooltip at once, and no tooltip
+    stays over a menu.
     The processor never calls the editor: it raises flags, and a 50 ms timer brings the
     controls, their tooltips, the A/B switch and the preset name up to date. Every change a user
     makes is wrapped in the parameter's change gesture so hosts can record touch and latch
@@ -83,6 +87,10 @@ public:
     juce::Component* findControl (const juce::String& name) const;
     /** For tests: what opens the manual and the web site. */
     DesktopOpener& getDesktopOpener() noexcept { return desktopOpener; }
+    /** For tests: the window the tooltips show in. */
+    juce::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
+    /** For tests: the plate that shows a dragged knob's value. */
+    [[nodiscard]] const ValueBubble& getValueBubble() const noexcept { return *valueBubble_; }
 
 private:
     void timerCallback() override;
@@ -115,6 +123,8 @@ private:
     void openOnDesktop (const juce::String& target, const juce::String& messageWhenNothingOpensIt);
     void loadArtwork();
     void updateTooltips();
+    void showNewStateInTooltips();
+    [[nodiscard]] juce::String valueTextFor (const ParameterBinding& binding) const;
     void arrangeKeyboardOrder();
     void applyZoom (int percent);
     void followScreenScale();
@@ -147,6 +157,7 @@ private:
     std::unique_ptr<DravonModDelaySyncKnob> rateSyncKnob_;
     std::unique_ptr<DravonKnob> shapeKnob_, depthKnob_, levelKnob_;
     std::unique_ptr<Dravon2StateKickButton> aboutShowButton_;
+    std::unique_ptr<ValueBubble> valueBubble_;
     std::unique_ptr<DravonSplashScreen> aboutContainer_;
     std::unique_ptr<DravonPresetBrowser> savePresetBrowser_;
     std::unique_ptr<DravonOverwriteComponent> overwritePresetComponent_;

@@ -30,9 +30,9 @@ TEST (ControlTooltips, SayEachValueInAMusiciansUnit)
     const Case cases[] {
         { params::onBypass, 1.0f, "Effect: On" },
         { params::onBypass, 0.0f, "Effect: Off (bypassed)" },
-        { params::tremoloType, 0.0f, "Type: sine (Type 1)" },
-        { params::tremoloType, 0.5f, "Type: square (Type 2)" },
-        { params::tremoloType, 1.0f, "Type: triangle (Type 3)" },
+        { params::tremoloType, 0.0f, "Type: sine" },
+        { params::tremoloType, 0.5f, "Type: square" },
+        { params::tremoloType, 1.0f, "Type: triangle" },
         { params::rate, 0.0f, "Rate: 0.01 Hz" },
         { params::rate, 0.5f, "Rate: 6.00 Hz" },
         { params::rate, 1.0f, "Rate: 20.00 Hz" },
@@ -47,7 +47,7 @@ TEST (ControlTooltips, SayEachValueInAMusiciansUnit)
         { params::level, 0.5f, "Level: +0.0 dB" },
         { params::level, 1.0f, "Level: +6.0 dB" },
         { params::level, 0.25f, "Level: -6.0 dB" },
-        { params::level, 0.0f, "Level: -inf dB" },
+        { params::level, 0.0f, juce::CharPointer_UTF8 ("Level: off (\xe2\x88\x92\xe2\x88\x9e dB)") },
         { params::stereo, 1.0f, "Stereo: On" },
         { params::sync, 0.0f, "Sync to tempo: Off" },
     };

@@ -162,7 +162,7 @@ TEST_F (Editor, EveryControlSitsAtItsPlace)
         EXPECT_EQ (child->getBounds(), box.toRectangle()) << name;
     }
 
-    // Stacking, bottom first: the controls, then the about screen and the panels over them all,
+    // Stacking, bottom first: the controls, a dragged knob's value, then the about screen and the panels over them all,
     // all on the face that the zoom enlarges.
     ASSERT_EQ (editor->getNumChildComponents(), 1);
     EXPECT_EQ (editor->getChildComponent (0), &editor->getFace());
@@ -175,7 +175,7 @@ TEST_F (Editor, EveryControlSitsAtItsPlace)
     EXPECT_EQ (order.joinIntoString (" "), "fileButton_ presetDecButton_ presetIncButton_ presetMenu_ abButton_ abCopyButton_ bypassButton_ "
                                            "stereoSpreadButton_ syncButton_ typeKnob_ type1ShortcutButton_ type2ShortcutButton_ "
                                            "type3ShortcutButton_ rateKnob_ rateSyncKnob_ shapeKnob_ depthKnob_ levelKnob_ aboutShowButton_ "
-                                           "aboutContainer_ savePresetBrowser_ overwritePresetComponent_ alert_");
+                                           "valueBubble_ aboutContainer_ savePresetBrowser_ overwritePresetComponent_ alert_");
 }
 
 // Every strip is drawn for its control's place, so no frame is scaled: a strip the editor did
@@ -220,19 +220,20 @@ TEST_F (Editor, EveryStripFitsItsControl)
         EXPECT_EQ (control<Dravon2StateKickButton> (name).getFrameWidth(), 0) << name;
 }
 
-TEST_F (Editor, KnobsReturnToTheirDefaultOnADoubleClickAndOnlyTheRateKnobsShowTheirValue)
+TEST_F (Editor, KnobsReturnToTheirDefaultOnADoubleClickAndShowTheirValueWhilePressed)
 {
     struct Case
     {
         const char* name;
         int parameter;
         float doubleClickValue;
-        bool showsValue;
+        const char* valueAtPress; // the value bubble's text at 0.8
     };
 
     const Case cases[] {
-        { "rateKnob_", params::rate, 0.5f, true },    { "rateSyncKnob_", params::rateSync, 0.0f, true }, { "shapeKnob_", params::shape, 0.5f, false },
-        { "depthKnob_", params::depth, 0.5f, false }, { "levelKnob_", params::level, 0.5f, false },
+        { "rateKnob_", params::rate, 0.5f, "12.96 Hz" },         { "rateSyncKnob_", params::rateSync, 0.0f, "1/16" },
+        { "shapeKnob_", params::shape, 0.5f, "Shape: 80 %" },    { "depthKnob_", params::depth, 0.5f, "Depth: 80 %" },
+        { "levelKnob_", params::level, 0.5f, "Level: +4.1 dB" },
     };
 
     for (const auto& c : cases)
@@ -247,8 +248,10 @@ TEST_F (Editor, KnobsReturnToTheirDefaultOnADoubleClickAndOnlyTheRateKnobsShowTh
         const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), centre, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f,
                                       0.0f, &knob, &knob, now, centre, now, 2, false);
         knob.mouseDown (press);
-        EXPECT_EQ (knob.getCurrentPopupDisplay() != nullptr, c.showsValue);
+        EXPECT_TRUE (editor->getValueBubble().isVisible());
+        EXPECT_EQ (editor->getValueBubble().getText(), c.valueAtPress);
         knob.mouseUp (press);
+        EXPECT_FALSE (editor->getValueBubble().isVisible());
         knob.mouseDoubleClick (press);
 
         EXPECT_FLOAT_EQ (processor.getParameter (c.parameter), c.doubleClickValue);
@@ -909,7 +912,7 @@ TEST_F (Editor, EveryControlHasATooltipWithItsCurrentValue)
     EXPECT_EQ (control<juce::Slider> ("depthKnob_").getTooltip(), "Depth: 25 %");
     EXPECT_EQ (control<juce::Slider> ("levelKnob_").getTooltip(), "Level: +6.0 dB");
     EXPECT_EQ (control<juce::Slider> ("rateKnob_").getTooltip(), "Rate: 6.00 Hz");
-    EXPECT_EQ (control<juce::Slider> ("typeKnob_").getTooltip(), "Type: square (Type 2)");
+    EXPECT_EQ (control<juce::Slider> ("typeKnob_").getTooltip(), "Type: square");
     EXPECT_EQ (control<juce::Button> ("bypassButton_").getTooltip(), "Effect: On");
     EXPECT_EQ (control<juce::Button> ("type3ShortcutButton_").getTooltip(), "Select the triangle wave");
     EXPECT_EQ (control<juce::Button> ("abCopyButton_").getTooltip(), "Copy channel A onto B");
@@ -924,6 +927,100 @@ TEST_F (Editor, EveryControlHasATooltipWithItsCurrentValue)
         {
             EXPECT_TRUE (dynamic_cast<juce::SettableTooltipClient*> (child)->getTooltip().isNotEmpty()) << child->getName();
         }
+}
+
+// A click's new state is in the tooltip at once, not a timer tick later, and a tip still up
+// from before the click goes.
+TEST_F (Editor, TooltipsTellTheNewStateRightAfterAClick)
+{
+    struct Case
+    {
+        const char* name;
+        float across; // where the click lands, as a fraction of the control's width
+        const char* before;
+        const char* after;
+    };
+
+    const Case cases[] {
+        { "syncButton_", 0.5f, "Sync to tempo: Off", "Sync to tempo: On" },
+        { "stereoSpreadButton_", 0.5f, "Stereo: Off", "Stereo: On" },
+        { "bypassButton_", 0.5f, "Effect: On", "Effect: Off (bypassed)" },
+        { "abButton_", 0.8f, "Channel: A (click A or B to switch)", "Channel: B (click A or B to switch)" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& button = control<juce::Button> (c.name);
+        ASSERT_EQ (button.getTooltip(), c.before);
+
+        editor->getTooltipWindow().displayTip (button.getScreenBounds().getCentre(), button.getTooltip());
+        clickAt (button, { button.getWidth() * c.across, button.getHeight() * 0.5f });
+
+        EXPECT_EQ (button.getTooltip(), c.after);
+        EXPECT_FALSE (editor->getTooltipWindow().isVisible()) << "the old state stays up";
+    }
+
+    // The copy key names the channel now selected.
+    EXPECT_EQ (control<juce::Button> ("abCopyButton_").getTooltip(), "Copy channel B onto A");
+}
+
+// No tooltip stays over a menu: the tip is a window of its own, on top of everything.
+TEST_F (Editor, OpeningAMenuTakesTheTooltipAway)
+{
+    for (const auto* name : { "fileButton_", "presetMenu_" })
+    {
+        SCOPED_TRACE (name);
+        writePreset ("Some Preset.dqmp", 0.3f);
+        auto& opener = control<juce::Component> (name);
+        editor->getTooltipWindow().displayTip (opener.getScreenBounds().getCentre(), "a tip");
+        ASSERT_TRUE (editor->getTooltipWindow().isVisible());
+
+        click (opener);
+        EXPECT_FALSE (editor->getTooltipWindow().isVisible());
+        juce::PopupMenu::dismissAllActiveMenus();
+        tick();
+    }
+}
+
+// A dragged knob's value shows on one plate that hides no caption, never beside a tooltip.
+TEST_F (Editor, ADraggedKnobShowsItsValueWhereNoCaptionIsHidden)
+{
+    // Each turned fully down: the rate in its own words, the others in their tooltips'.
+    const std::pair<const char*, juce::String> knobs[] { { "rateKnob_", "0.01 Hz" },
+                                                         { "shapeKnob_", "Shape: 0 %" },
+                                                         { "depthKnob_", "Depth: 0 %" },
+                                                         { "levelKnob_", juce::CharPointer_UTF8 ("Level: off (\xe2\x88\x92\xe2\x88\x9e dB)") } };
+
+    for (const auto& [name, textAtTheBottom] : knobs)
+    {
+        SCOPED_TRACE (name);
+        auto& knob = control<juce::Slider> (name);
+        editor->getTooltipWindow().displayTip (knob.getScreenBounds().getCentre(), knob.getTooltip());
+
+        const auto start = knob.getLocalBounds().getCentre().toFloat();
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const auto now = juce::Time::getCurrentTime();
+        const auto event = [&] (juce::Point<float> at, juce::ModifierKeys mods)
+        { return juce::MouseEvent (source, at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob, now, start, now, 1, false); };
+
+        knob.mouseDown (event (start, juce::ModifierKeys::leftButtonModifier));
+        knob.mouseDrag (event (start + juce::Point<float> (0.0f, 300.0f), juce::ModifierKeys::leftButtonModifier)); // to the bottom
+
+        const auto& bubble = editor->getValueBubble();
+        EXPECT_TRUE (bubble.isVisible());
+        EXPECT_FALSE (editor->getTooltipWindow().isVisible());
+        EXPECT_EQ (bubble.getText(), textAtTheBottom);
+
+        // The whole text fits on the plate, at the size it is drawn.
+        EXPECT_LE (juce::Font (13.0f, juce::Font::bold).getStringWidthFloat (bubble.getText()), static_cast<float> (bubble.getWidth() - 12));
+
+        for (const auto& caption : layout::captions)
+            EXPECT_FALSE (bubble.getBoundsInParent().intersects (caption.toRectangle())) << caption.x << ", " << caption.y;
+
+        knob.mouseUp (event (start + juce::Point<float> (0.0f, 300.0f), {}));
+        EXPECT_FALSE (bubble.isVisible());
+    }
 }
 
 // Keys move the focused control as one gesture each; the ring shows while keys are in use and
