@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace params = vantiro::parameters;
 namespace layout = EditorLayout;
@@ -119,7 +120,9 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     tellOnceOfMissingHome();
 
     arrangeKeyboardOrder();
-    applyZoom (vantiro::settings::load (vantiro::settings::defaultFile()).zoomPercent);
+    // A zoom remembered from a larger screen opens at what fits this one; the choice itself
+    // stays remembered for when the larger screen is back.
+    applyZoom (largestFittingZoom (vantiro::settings::load (vantiro::settings::defaultFile()).zoomPercent));
     followScreenScale();
 
     // Changes made while no editor was open are all shown now.
@@ -219,6 +222,40 @@ void VantiroQM5217AudioProcessorEditor::setZoom (int percent)
 
     // Not remembering a zoom is no reason to trouble anyone: the pedal is enlarged all the same.
     vantiro::settings::save (file, settings);
+}
+
+juce::Rectangle<int> VantiroQM5217AudioProcessorEditor::workArea() const
+{
+    if (workAreaOverride.has_value())
+        return *workAreaOverride;
+
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = isShowing() ? displays.getDisplayForRect (getScreenBounds()) : displays.getPrimaryDisplay();
+
+    // No display known (no screen at all): nothing to fit.
+    return display != nullptr ? display->userArea : juce::Rectangle<int> (0, 0, std::numeric_limits<int>::max() / 2, std::numeric_limits<int>::max() / 2);
+}
+
+bool VantiroQM5217AudioProcessorEditor::zoomFits (int percent) const
+{
+    const auto area = workArea();
+    const auto scale = static_cast<float> (percent) / 100.0f;
+    return juce::roundToInt (editorWidth * scale) <= area.getWidth() && juce::roundToInt (editorHeight * scale) + windowFrameAllowance <= area.getHeight();
+}
+
+int VantiroQM5217AudioProcessorEditor::largestFittingZoom (int percent) const
+{
+    for (auto choice = vantiro::settings::zoomChoices.rbegin(); choice != vantiro::settings::zoomChoices.rend(); ++choice)
+        if (*choice <= percent && zoomFits (*choice))
+            return *choice;
+
+    return vantiro::settings::defaultZoom;
+}
+
+void VantiroQM5217AudioProcessorEditor::setWorkArea (juce::Rectangle<int> area)
+{
+    workAreaOverride = area;
+    applyZoom (largestFittingZoom (vantiro::settings::load (vantiro::settings::defaultFile()).zoomPercent));
 }
 
 void VantiroQM5217AudioProcessorEditor::applyZoom (int percent)
@@ -352,7 +389,8 @@ juce::PopupMenu VantiroQM5217AudioProcessorEditor::createOptionsMenu() const
 {
     juce::PopupMenu zoom;
     for (const auto percent : vantiro::settings::zoomChoices)
-        zoom.addItem (zoomMenuItem (percent), juce::String (percent) + " %", true, percent == zoomPercent);
+        zoom.addItem (zoomMenuItem (percent), juce::String (percent) + " %", percent == vantiro::settings::defaultZoom || zoomFits (percent),
+                      percent == zoomPercent);
 
     juce::PopupMenu menu;
     menu.addItem (1, "Save Preset");

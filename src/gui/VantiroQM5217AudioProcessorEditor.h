@@ -21,6 +21,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
+
 class VantiroQM5217AudioProcessor;
 class PresetManager;
 
@@ -71,6 +73,23 @@ public:
     /** Enlarges the pedal to one of the zoom choices (others are ignored) and remembers it. */
     void setZoom (int percent);
     [[nodiscard]] int getZoom() const noexcept { return zoomPercent; }
+
+    /** The room a window's title bar and frame take beside the editor itself. */
+    static constexpr int windowFrameAllowance = 32;
+
+    /** Whether the window at this zoom fits the screen's work area (the screen less its panels
+        and docks): the menu greys the zooms that do not, so the pedal never ends up off the screen.
+    */
+    [[nodiscard]] bool zoomFits (int percent) const;
+
+    /** The largest zoom choice up to percent that fits; 100 % when none does. */
+    [[nodiscard]] int largestFittingZoom (int percent) const;
+
+    /** Sets the work area the window must fit in (by default the one of the display the editor
+        is on, or of the main display before it is shown), and opens the remembered zoom at the
+        largest that fits it.
+    */
+    void setWorkArea (juce::Rectangle<int> area);
 
     /** The artwork set in use: 1 standard, 2 double resolution. */
     [[nodiscard]] int getArtworkResolution() const noexcept { return artworkResolution; }
@@ -130,6 +149,7 @@ private:
     void followScreenScale();
     void onDisplayFrame();
     [[nodiscard]] float screenPixelsPerPedalPixel() const;
+    [[nodiscard]] juce::Rectangle<int> workArea() const;
 
     VantiroQM5217AudioProcessor& processor;
     PresetManager& presets;
@@ -139,6 +159,7 @@ private:
     juce::Slider* sliderBeingDragged = nullptr;
     std::vector<ParameterBinding> bindings;
     int zoomPercent = 100;
+    std::optional<juce::Rectangle<int>> workAreaOverride;
     int artworkResolution = 0;
     LedPulse ledPulse;
     double lastDisplayFrame = 0.0;

@@ -4,6 +4,7 @@
 #include "engine/FactoryBank.h"
 #include "engine/ParameterTable.h"
 #include "engine/PresetLocations.h"
+#include "engine/UserSettings.h"
 #include "gui/EditorLayout.h"
 #include "gui/VantiroQM5217AudioProcessorEditor.h"
 #include "presets/PanelTestSupport.h"
@@ -850,6 +851,52 @@ TEST_F (Editor, ZoomEnlargesThePedalUsesTheSharpArtworkAndIsRemembered)
 // The FILE menu keeps the items every Dravon pedal has, in their order, with Restore Factory
 // Presets beside the preset items, and adds this pedal's own settings after a separator: the zoom
 // and the beat lock, ticked while on.
+// The pedal never ends up off the screen: a zoom whose window would not fit the work area is
+// greyed, and a remembered one that no longer fits opens at the largest that does.
+TEST_F (Editor, ZoomsThatDoNotFitTheScreenAreGreyedAndARememberedOneShrinks)
+{
+    const auto enabledZooms = [this]
+    {
+        juce::StringArray enabled;
+        const auto menu = editor->createOptionsMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            for (const auto percent : vantiro::settings::zoomChoices)
+                if (it.getItem().itemID == VantiroQM5217AudioProcessorEditor::zoomMenuItem (percent) && it.getItem().isEnabled)
+                    enabled.add (juce::String (percent));
+        return enabled.joinIntoString (" ");
+    };
+
+    struct Case
+    {
+        juce::Rectangle<int> workArea;
+        const char* enabled;
+        int rememberedOpensAt; // with 200 % remembered
+    };
+
+    const Case cases[] {
+        { { 0, 0, 2560, 1400 }, "100 125 150 200", 200 }, { { 0, 0, 1366, 768 }, "100 125 150", 150 },
+        { { 0, 28, 1366, 740 }, "100 125 150", 150 },                                         // less a panel
+        { { 0, 0, 1024, 600 }, "100 125", 125 },          { { 0, 0, 800, 480 }, "100", 100 }, // nothing fits: the smallest all the same
+    };
+
+    editor->setWorkArea (cases[0].workArea);
+    editor->setZoom (200);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.workArea.toString());
+        editor->setWorkArea (c.workArea);
+        EXPECT_EQ (enabledZooms(), c.enabled);
+        EXPECT_EQ (editor->getZoom(), c.rememberedOpensAt);
+        EXPECT_LE (editor->getWidth(), juce::jmax (c.workArea.getWidth(), VantiroQM5217AudioProcessorEditor::editorWidth));
+    }
+
+    // The remembered choice is kept for the larger screen.
+    EXPECT_EQ (vantiro::settings::load (vantiro::settings::defaultFile()).zoomPercent, 200);
+    editor->setWorkArea (cases[0].workArea);
+    EXPECT_EQ (editor->getZoom(), 200);
+}
+
 TEST_F (Editor, TheFileMenuEndsWithTheZoomAndTheBeatLock)
 {
     const auto itemsOf = [this]
