@@ -89,6 +89,9 @@ inline constexpr std::array<Box, 12> captions { rateCaption,  levelCaption, shap
 */
 inline constexpr Box valueBubble { 90, 186, 145, 22 };
 
+/** The mark of the lock to the host's beat: right of SYNC, left of the channel switch's caption. */
+inline constexpr Box beatLockMark { 63, 66, 26, 14 };
+
 inline constexpr Box bypass { 222, 354, 90, 99 };
 inline constexpr Box logo { 15, 383, 109, 58 };
 

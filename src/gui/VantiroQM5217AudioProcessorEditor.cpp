@@ -81,6 +81,9 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
 
     addControl (aboutShowButton_, "aboutShowButton_", layout::logo);
 
+    beatLockMark_ = std::make_unique<BeatLockMark>();
+    face_->addChildComponent (*beatLockMark_);
+
     valueBubble_ = std::make_unique<ValueBubble>();
     face_->addChildComponent (*valueBubble_);
 
@@ -128,6 +131,7 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     // Changes made while no editor was open are all shown now.
     processor.getProgramBank().takeChanges();
     refresh (ProgramBank::everything);
+    updateBeatLockMark();
     startTimer (50);
 }
 
@@ -361,6 +365,8 @@ void VantiroQM5217AudioProcessorEditor::updateTooltips()
     aboutShowButton_->setTooltip ("About Vantiro QM5217");
 }
 
+void VantiroQM5217AudioProcessorEditor::updateBeatLockMark() { beatLockMark_->setVisible (processor.isBeatLocked()); }
+
 void VantiroQM5217AudioProcessorEditor::showNewStateInTooltips()
 {
     // The timer would bring the texts up to date a tick later; a tip shown meanwhile, or one
@@ -404,7 +410,11 @@ juce::PopupMenu VantiroQM5217AudioProcessorEditor::createOptionsMenu() const
     // The pedal's own settings after the items every Dravon pedal has.
     menu.addSeparator();
     menu.addSubMenu ("Zoom", zoom);
-    menu.addItem (beatLockMenuItem, "Lock to Host Beat", true, processor.isBeatLocked());
+    // JUCE's menu items have no tooltips: the item's own text says why it cannot be chosen.
+    if (processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        menu.addItem (beatLockMenuItem, "Lock to Host Beat (needs a host's song)", false, processor.isBeatLocked());
+    else
+        menu.addItem (beatLockMenuItem, "Lock to Host Beat", true, processor.isBeatLocked());
     return menu;
 }
 
@@ -470,7 +480,10 @@ void VantiroQM5217AudioProcessorEditor::handleOptionsMenu (int itemId)
                            "The Dravon website could not be opened: no web browser was found. Its address is:\n" + juce::String (websiteAddress));
             break;
 
-        case beatLockMenuItem: processor.setBeatLocked (! processor.isBeatLocked()); break;
+        case beatLockMenuItem:
+            processor.setBeatLocked (! processor.isBeatLocked());
+            updateBeatLockMark();
+            break;
 
         case restoreFactoryPresetsMenuItem: restoreFactoryPresets(); break;
 
@@ -657,6 +670,7 @@ void VantiroQM5217AudioProcessorEditor::timerCallback()
     // A window moved to another screen, or a host that changed its scale, may need the other set.
     followScreenScale();
     refresh (processor.getProgramBank().takeChanges());
+    updateBeatLockMark(); // a host's state may bring the lock with it
 
     // A preset change is shown for a few ticks: a host may restore a state in steps.
     if (presetRefreshPending && presetRefreshCount < 3)

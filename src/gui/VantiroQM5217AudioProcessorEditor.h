@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/BeatLockMark.h"
 #include "gui/DesktopOpener.h"
 #include "gui/Dravon2StateButton.h"
 #include "gui/Dravon2StateKickButton.h"
@@ -61,7 +62,8 @@ public:
     /** The options menu's actions, by item ID (0: dismissed; zoomMenuItem for the zoom). */
     void handleOptionsMenu (int itemId);
 
-    /** The options menu's item that turns the beat lock on and off. */
+    /** The options menu's item that turns the beat lock on and off; greyed in the Standalone,
+        which has no song to lock to, with a text that says so. */
     static constexpr int beatLockMenuItem = 5;
 
     /** The options menu's item that puts the factory presets back into the preset folder. */
@@ -142,6 +144,7 @@ private:
     void openOnDesktop (const juce::String& target, const juce::String& messageWhenNothingOpensIt);
     void loadArtwork();
     void updateTooltips();
+    void updateBeatLockMark();
     void showNewStateInTooltips();
     [[nodiscard]] juce::String valueTextFor (const ParameterBinding& binding) const;
     void arrangeKeyboardOrder();
@@ -178,6 +181,7 @@ private:
     std::unique_ptr<DravonModDelaySyncKnob> rateSyncKnob_;
     std::unique_ptr<DravonKnob> shapeKnob_, depthKnob_, levelKnob_;
     std::unique_ptr<Dravon2StateKickButton> aboutShowButton_;
+    std::unique_ptr<BeatLockMark> beatLockMark_;
     std::unique_ptr<ValueBubble> valueBubble_;
     std::unique_ptr<DravonSplashScreen> aboutContainer_;
     std::unique_ptr<DravonPresetBrowser> savePresetBrowser_;

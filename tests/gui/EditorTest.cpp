@@ -176,7 +176,7 @@ TEST_F (Editor, EveryControlSitsAtItsPlace)
     EXPECT_EQ (order.joinIntoString (" "), "fileButton_ presetDecButton_ presetIncButton_ presetMenu_ abButton_ abCopyButton_ bypassButton_ "
                                            "stereoSpreadButton_ syncButton_ typeKnob_ type1ShortcutButton_ type2ShortcutButton_ "
                                            "type3ShortcutButton_ rateKnob_ rateSyncKnob_ shapeKnob_ depthKnob_ levelKnob_ aboutShowButton_ "
-                                           "valueBubble_ aboutContainer_ savePresetBrowser_ overwritePresetComponent_ alert_");
+                                           "beatLockMark_ valueBubble_ aboutContainer_ savePresetBrowser_ overwritePresetComponent_ alert_");
 }
 
 // Every strip is drawn for its control's place, so no frame is scaled: a strip the editor did
@@ -851,6 +851,36 @@ TEST_F (Editor, ZoomEnlargesThePedalUsesTheSharpArtworkAndIsRemembered)
 // The FILE menu keeps the items every Dravon pedal has, in their order, with Restore Factory
 // Presets beside the preset items, and adds this pedal's own settings after a separator: the zoom
 // and the beat lock, ticked while on.
+// The Standalone has no song to lock to: the item is greyed and says why.
+TEST_F (Editor, TheStandaloneGreysTheBeatLockAndSaysWhy)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    VantiroQM5217AudioProcessor standalone;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    VantiroQM5217AudioProcessorEditor standaloneEditor (standalone);
+
+    struct Case
+    {
+        VantiroQM5217AudioProcessorEditor* editor;
+        const char* text;
+        bool enabled;
+    };
+
+    for (const auto& c : { Case { editor.get(), "Lock to Host Beat", true }, Case { &standaloneEditor, "Lock to Host Beat (needs a host's song)", false } })
+    {
+        const auto menu = c.editor->createOptionsMenu();
+        auto found = false;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().itemID == VantiroQM5217AudioProcessorEditor::beatLockMenuItem)
+            {
+                found = true;
+                EXPECT_EQ (it.getItem().text, c.text);
+                EXPECT_EQ (it.getItem().isEnabled, c.enabled) << c.text;
+            }
+        EXPECT_TRUE (found);
+    }
+}
+
 // The pedal never ends up off the screen: a zoom whose window would not fit the work area is
 // greyed, and a remembered one that no longer fits opens at the largest that does.
 TEST_F (Editor, ZoomsThatDoNotFitTheScreenAreGreyedAndARememberedOneShrinks)
@@ -913,12 +943,23 @@ TEST_F (Editor, TheFileMenuEndsWithTheZoomAndTheBeatLock)
 
     EXPECT_EQ (itemsOf().joinIntoString ("|"), "Save Preset|Save Preset As...|Restore Factory Presets|-|User Manual|-|Dravon Website|-|Zoom|Lock to Host Beat");
 
+    auto& mark = control<juce::Component> ("beatLockMark_");
+    EXPECT_FALSE (mark.isVisible());
+
     editor->handleOptionsMenu (VantiroQM5217AudioProcessorEditor::beatLockMenuItem);
     EXPECT_TRUE (processor.isBeatLocked());
     EXPECT_EQ (itemsOf()[9], "Lock to Host Beat (ticked)");
+    EXPECT_TRUE (mark.isVisible()) << "the pedal shows the lock while it is on";
 
     editor->handleOptionsMenu (VantiroQM5217AudioProcessorEditor::beatLockMenuItem);
     EXPECT_FALSE (processor.isBeatLocked());
+    EXPECT_FALSE (mark.isVisible());
+
+    // A host's state that brings the lock shows at the next tick.
+    processor.setBeatLocked (true);
+    tick();
+    EXPECT_TRUE (mark.isVisible());
+    processor.setBeatLocked (false);
     EXPECT_EQ (processor.getNumParameters(), 9) << "an option of the instance, not a parameter";
 }
 
