@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
+
 /** One control bound to one parameter, and how it acts on it: a knob or the lever set it
     continuously, a switch sets it on or off, a shortcut sets one fixed value. The editor keeps
     one table of these and drives everything from it: listening to the controls, finding the
@@ -58,7 +60,9 @@ struct ParameterBinding
 
             case Kind::toggle: button->setToggleState (parameterValue > 0.0f, juce::dontSendNotification); break;
 
-            case Kind::shortcut: break; // it has no state of its own: the lever shows the type it chose
+            // Lit while the parameter is in the step its value stands for (the type's three steps,
+            // as the modules read them: 0, up to 0.5, above).
+            case Kind::shortcut: button->setToggleState (std::ceil (2.0 * parameterValue) == std::ceil (2.0 * value), juce::dontSendNotification); break;
         }
     }
 };

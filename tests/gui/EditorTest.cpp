@@ -268,7 +268,12 @@ TEST_F (Editor, TypeCaptionsSelectTheirWaveAndTheLeverFollows)
         EXPECT_FLOAT_EQ (processor.getParameter (params::tremoloType), value) << name;
         tick();
         EXPECT_EQ (control<juce::Slider> ("typeKnob_").getValue(), value) << name;
-        EXPECT_FALSE (control<juce::Button> (name).getToggleState()) << name;
+        // The caption clicked is the one lit; a second click leaves it so (it is no switch).
+        EXPECT_TRUE (control<juce::Button> (name).getToggleState()) << name;
+        click (control<juce::Button> (name));
+        tick();
+        EXPECT_TRUE (control<juce::Button> (name).getToggleState()) << name;
+        EXPECT_FLOAT_EQ (processor.getParameter (params::tremoloType), value) << name;
     }
 }
 
@@ -1015,6 +1020,33 @@ TEST_F (Editor, EveryControlHasATooltipWithItsCurrentValue)
         {
             EXPECT_TRUE (dynamic_cast<juce::SettableTooltipClient*> (child)->getTooltip().isNotEmpty()) << child->getName();
         }
+}
+
+// The lever's selected caption lights, as the modules read the type.
+TEST_F (Editor, TheSelectedTypeCaptionLights)
+{
+    const std::pair<float, const char*> cases[] { { 0.0f, "type1ShortcutButton_" },
+                                                  { 0.3f, "type2ShortcutButton_" },
+                                                  { 0.5f, "type2ShortcutButton_" },
+                                                  { 0.51f, "type3ShortcutButton_" },
+                                                  { 1.0f, "type3ShortcutButton_" } };
+
+    for (const auto& [type, lit] : cases)
+    {
+        SCOPED_TRACE (type);
+        processor.setParameter (params::tremoloType, type);
+        tick();
+
+        for (const auto* name : { "type1ShortcutButton_", "type2ShortcutButton_", "type3ShortcutButton_" })
+        {
+            auto& caption = control<juce::Button> (name);
+            EXPECT_EQ (caption.getToggleState(), juce::String (name) == lit) << name;
+
+            // Lit is drawn, unlit leaves the printed caption as it is.
+            const auto image = caption.createComponentSnapshot (caption.getLocalBounds(), false);
+            EXPECT_EQ (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2).getAlpha() > 0, caption.getToggleState()) << name;
+        }
+    }
 }
 
 // A click's new state is in the tooltip at once, not a timer tick later, and a tip still up
