@@ -18,6 +18,8 @@ packages=(
     fst-dev lv2-dev
     # tests, benchmarks, the display the GUI tests run on, the fuzzer's compiler, the formatter
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev clang-format
+    # a window manager on the virtual display, for the tests of where the keyboard goes
+    openbox
     # the typeface compiled into the editor and drawn into the artwork; a second sans-serif that
     # the toolkit would prefer, so the tests show that the editor's own face is used regardless;
     # the manual's typesetter

@@ -24,8 +24,7 @@ juce::String waveName (float tremoloTypeValue)
 {
     // The same partition the host's text and the modules use: "Type 1" is the sine, and so on.
     const auto type = params::displayText (params::tremoloType, tremoloTypeValue);
-    const auto name = type == "Type 1" ? "sine" : (type == "Type 2" ? "square" : "triangle");
-    return juce::String (name) + " (" + type + ")";
+    return type == "Type 1" ? "sine" : (type == "Type 2" ? "square" : "triangle");
 }
 } // namespace
 
@@ -34,8 +33,9 @@ juce::String levelInDecibels (float level)
     // The level knob is a gain of twice its value: unity in the middle.
     const auto gain = 2.0f * (std::isfinite (level) ? juce::jlimit (0.0f, 1.0f, level) : 0.0f);
 
+    // Silence is a setting of its own, not a number.
     if (gain <= 0.0f)
-        return "-inf dB";
+        return juce::String::fromUTF8 ("off (\u2212\u221e dB)");
 
     const auto decibels = 20.0f * std::log10 (gain);
     const auto rounded = std::round (decibels * 10.0f) / 10.0f;
@@ -77,8 +77,5 @@ juce::String forParameter (int parameterIndex, float value)
     }
 }
 
-juce::String forTypeCaption (float tremoloTypeValue)
-{
-    return "Select the " + waveName (tremoloTypeValue).upToFirstOccurrenceOf (" (", false, false) + " wave";
-}
+juce::String forTypeCaption (float tremoloTypeValue) { return "Select the " + waveName (tremoloTypeValue) + " wave"; }
 } // namespace ControlTooltips

@@ -1,5 +1,7 @@
 #include "Dravon2StateKickButton.h"
 
+#include "gui/Palette.h"
+
 Dravon2StateKickButton::Dravon2StateKickButton (const juce::String& componentName)
     : juce::Button (componentName)
 {
@@ -12,4 +14,18 @@ void Dravon2StateKickButton::setImage (const juce::Image& strip, int pixelsPerUn
     repaint();
 }
 
-void Dravon2StateKickButton::paintButton (juce::Graphics& g, bool, bool isButtonDown) { filmStrip.drawFrame (g, isButtonDown ? 1 : 0, getLocalBounds()); }
+void Dravon2StateKickButton::paintButton (juce::Graphics& g, bool, bool isButtonDown)
+{
+    if (filmStrip.getNumFrames() > 0 || ! getToggleState())
+    {
+        filmStrip.drawFrame (g, isButtonDown ? 1 : 0, getLocalBounds());
+        return;
+    }
+
+    // The printed caption lit from behind, and its bullet (at the left, as printed) like an LED.
+    const auto area = getLocalBounds().toFloat();
+    g.setColour (Palette::ledGlow.withAlpha (0.28f));
+    g.fillRoundedRectangle (area, 3.0f);
+    g.setColour (Palette::ledOn);
+    g.fillEllipse (area.getX() + 0.5f, area.getCentreY() - 1.6f, 3.2f, 3.2f);
+}

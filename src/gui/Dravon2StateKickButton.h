@@ -5,7 +5,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A momentary button drawn from a two-frame strip: frame 0 at rest, frame 1 while held.
-    Without an image it draws nothing and serves as an invisible click area.
+    Without an image it serves as a click area over a caption printed on the pedal, and lights
+    that caption while its toggle state is on (the selected one of a set).
 */
 class Dravon2StateKickButton : public juce::Button
 {

@@ -68,6 +68,30 @@ inline constexpr std::array<int, 3> leverPositionRows { type1Caption.centreY() -
 */
 inline constexpr Box abCopyKey { abCopy.x, abButton.y, abCopy.width, abCopy.bottom() - abButton.y };
 
+/** Where the artwork prints its captions: under each knob (as wide as the knob), the lever's,
+    the model's name, the channel row's and the footswitch's. Nothing the editor shows over the
+    pedal may hide them.
+*/
+inline constexpr Box rateCaption { rateKnob.x, rateKnob.bottom() + 1, rateKnob.width, 12 };
+inline constexpr Box levelCaption { levelKnob.x, levelKnob.bottom() + 1, levelKnob.width, 12 };
+inline constexpr Box shapeCaption { shapeKnob.x, shapeKnob.bottom() + 1, shapeKnob.width, 12 };
+inline constexpr Box depthCaption { depthKnob.x, depthKnob.bottom() + 1, depthKnob.width, 12 };
+inline constexpr Box typeCaption { 106, 124, 48, 10 };
+inline constexpr Box modelName { 62, 86, 201, 18 };
+inline constexpr Box channelCaption { abButton.x, 59, abButton.width, 9 };
+inline constexpr Box copyCaption { abCopy.x, 59, abCopy.width, 9 };
+inline constexpr Box bypassCaption { 150, 428, 66, 10 };
+inline constexpr std::array<Box, 12> captions { rateCaption,  levelCaption, shapeCaption, depthCaption,   typeCaption, type1Caption,
+                                                type2Caption, type3Caption, modelName,    channelCaption, copyCaption, bypassCaption };
+
+/** The plate that shows a dragged knob's value: in the free band between the captions under
+    RATE and LEVEL, below the type captions and above SHAPE and DEPTH, near every knob.
+*/
+inline constexpr Box valueBubble { 90, 186, 145, 22 };
+
+/** The mark of the lock to the host's beat: right of SYNC, left of the channel switch's caption. */
+inline constexpr Box beatLockMark { 63, 66, 26, 14 };
+
 inline constexpr Box bypass { 222, 354, 90, 99 };
 inline constexpr Box logo { 15, 383, 109, 58 };
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
+
 /** One control bound to one parameter, and how it acts on it: a knob or the lever set it
     continuously, a switch sets it on or off, a shortcut sets one fixed value. The editor keeps
     one table of these and drives everything from it: listening to the controls, finding the
@@ -22,20 +24,19 @@ struct ParameterBinding
     juce::Slider* slider = nullptr; // knob and lever
     juce::Button* button = nullptr; // toggle and shortcut
     double value = 0.0;             // knob: its double-click value; shortcut: the value it sets
-    bool showsValue = false;        // knob: a value bubble while it is dragged
 
-    [[nodiscard]] static ParameterBinding knob (juce::Slider& control, int index, double doubleClickValue, bool withValueBubble = false) noexcept
+    [[nodiscard]] static ParameterBinding knob (juce::Slider& control, int index, double doubleClickValue) noexcept
     {
-        return { Kind::knob, index, &control, nullptr, doubleClickValue, withValueBubble };
+        return { Kind::knob, index, &control, nullptr, doubleClickValue };
     }
 
-    [[nodiscard]] static ParameterBinding lever (juce::Slider& control, int index) noexcept { return { Kind::lever, index, &control, nullptr, 0.0, false }; }
+    [[nodiscard]] static ParameterBinding lever (juce::Slider& control, int index) noexcept { return { Kind::lever, index, &control, nullptr, 0.0 }; }
 
-    [[nodiscard]] static ParameterBinding toggle (juce::Button& control, int index) noexcept { return { Kind::toggle, index, nullptr, &control, 0.0, false }; }
+    [[nodiscard]] static ParameterBinding toggle (juce::Button& control, int index) noexcept { return { Kind::toggle, index, nullptr, &control, 0.0 }; }
 
     [[nodiscard]] static ParameterBinding shortcut (juce::Button& control, int index, double valueToSet) noexcept
     {
-        return { Kind::shortcut, index, nullptr, &control, valueToSet, false };
+        return { Kind::shortcut, index, nullptr, &control, valueToSet };
     }
 
     [[nodiscard]] bool isBoundTo (const juce::Component* control) const noexcept { return control != nullptr && (control == slider || control == button); }
@@ -59,7 +60,9 @@ struct ParameterBinding
 
             case Kind::toggle: button->setToggleState (parameterValue > 0.0f, juce::dontSendNotification); break;
 
-            case Kind::shortcut: break; // it has no state of its own: the lever shows the type it chose
+            // Lit while the parameter is in the step its value stands for (the type's three steps,
+            // as the modules read them: 0, up to 0.5, above).
+            case Kind::shortcut: button->setToggleState (std::ceil (2.0 * parameterValue) == std::ceil (2.0 * value), juce::dontSendNotification); break;
         }
     }
 };

@@ -92,20 +92,40 @@ void PedalFace::focusOfChildComponentChanged (FocusChangeType) { repaint(); }
 bool PedalFace::keyPressed (const juce::KeyPress& key)
 {
     // The face itself has the focus (after a click on the enamel): Tab enters the controls.
-    if (key.isKeyCode (juce::KeyPress::tabKey) && ! keyboardOrder.empty())
+    if (isTab (key))
     {
         setKeyboardInUse (true);
-        const auto backwards = key.getModifiers().isShiftDown();
+        return moveFocusFrom (nullptr, ! key.getModifiers().isShiftDown());
+    }
 
-        if (auto traverser = createKeyboardFocusTraverser())
+    return false;
+}
+
+bool PedalFace::isTab (const juce::KeyPress& key) noexcept
+{
+    const auto mods = key.getModifiers();
+    return key.isKeyCode (juce::KeyPress::tabKey) && ! (mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
+}
+
+bool PedalFace::moveFocusFrom (const juce::Component* current, bool forwards)
+{
+    const auto count = static_cast<int> (keyboardOrder.size());
+    auto position = forwards ? -1 : count;
+
+    for (int i = 0; i < count; ++i)
+        if (keyboardOrder[static_cast<std::size_t> (i)] == current)
+            position = i;
+
+    // Round from the last control to the first, past those hidden (the rate knob not in use).
+    for (int step = 1; step <= count; ++step)
+    {
+        const auto index = ((position + (forwards ? step : -step)) % count + count) % count;
+        auto* candidate = keyboardOrder[static_cast<std::size_t> (index)].getComponent();
+
+        if (candidate != nullptr && candidate->isVisible() && candidate->isEnabled() && candidate->getWantsKeyboardFocus())
         {
-            const auto controls = traverser->getAllComponents (this);
-
-            if (! controls.empty())
-            {
-                (backwards ? controls.back() : controls.front())->grabKeyboardFocus();
-                return true;
-            }
+            candidate->grabKeyboardFocus();
+            return true;
         }
     }
 
@@ -116,6 +136,10 @@ bool PedalFace::keyPressed (const juce::KeyPress& key, juce::Component* origin)
 {
     // Seen before the control itself: mark the keyboard as in use and let the control act.
     setKeyboardInUse (true);
+
+    // The order is ours, not the toolkit's guess from positions: the pedal as it reads.
+    if (isTab (key))
+        return moveFocusFrom (origin, ! key.getModifiers().isShiftDown());
 
     if (auto* button = dynamic_cast<juce::Button*> (origin); button != nullptr && key.isKeyCode (juce::KeyPress::spaceKey) && button->isEnabled())
     {

@@ -21,7 +21,8 @@ public:
     void setBackground (const juce::Image& image);
 
     /** Makes a control reachable from the keyboard, in the order of the calls: it takes focus,
-        and the keys used on it show the focus ring. Buttons also answer Space.
+        Tab and Shift+Tab go round the controls in this order, and the keys used on it show the
+        focus ring. Buttons also answer Space.
     */
     void addToKeyboardOrder (juce::Component& control);
 
@@ -40,6 +41,12 @@ public:
 
 private:
     void setKeyboardInUse (bool inUse);
+    [[nodiscard]] static bool isTab (const juce::KeyPress& key) noexcept;
+
+    /** Gives the focus to the next (or the previous) reachable control after current in the
+        keyboard order, or to the first (last) one when current is none of them.
+    */
+    bool moveFocusFrom (const juce::Component* current, bool forwards);
     [[nodiscard]] juce::Component* focusedControl() const;
 
     juce::Image background;

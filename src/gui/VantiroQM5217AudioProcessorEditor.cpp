@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace params = vantiro::parameters;
 namespace layout = EditorLayout;
@@ -54,6 +55,7 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     menu.setCurrentFile (processor.getPresetPath());
     menu.setColour (juce::Label::textColourId, juce::Colours::black);
     menu.addListener (this);
+    menu.onMenuOpening = [this] { tooltipWindow.hideTip(); };
 
     // The channel switch is a slide switch: its A half selects A, its B half B.
     addControl (abButton_, "abButton_", layout::abButton).setHalvesSelect (true);
@@ -78,6 +80,12 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     addControl (levelKnob_, "levelKnob_", layout::levelKnob);
 
     addControl (aboutShowButton_, "aboutShowButton_", layout::logo);
+
+    beatLockMark_ = std::make_unique<BeatLockMark>();
+    face_->addChildComponent (*beatLockMark_);
+
+    valueBubble_ = std::make_unique<ValueBubble>();
+    face_->addChildComponent (*valueBubble_);
 
     bindParameters();
 
@@ -115,12 +123,15 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     tellOnceOfMissingHome();
 
     arrangeKeyboardOrder();
-    applyZoom (vantiro::settings::load (vantiro::settings::defaultFile()).zoomPercent);
+    // A zoom remembered from a larger screen opens at what fits this one; the choice itself
+    // stays remembered for when the larger screen is back.
+    applyZoom (largestFittingZoom (vantiro::settings::load (vantiro::settings::defaultFile()).zoomPercent));
     followScreenScale();
 
     // Changes made while no editor was open are all shown now.
     processor.getProgramBank().takeChanges();
     refresh (ProgramBank::everything);
+    updateBeatLockMark();
     startTimer (50);
 }
 
@@ -134,9 +145,7 @@ VantiroQM5217AudioProcessorEditor::~VantiroQM5217AudioProcessorEditor()
 void VantiroQM5217AudioProcessorEditor::bindParameters()
 {
     using Binding = ParameterBinding;
-    constexpr auto withValueBubble = true;
 
-    // Only the rate knobs show their value: a frequency or a note division says more than a position.
     bindings = {
         Binding::toggle (*bypassButton_, params::onBypass),
         Binding::toggle (*stereoSpreadButton_, params::stereo),
@@ -145,8 +154,8 @@ void VantiroQM5217AudioProcessorEditor::bindParameters()
         Binding::shortcut (*type1ShortcutButton_, params::tremoloType, 0.0),
         Binding::shortcut (*type2ShortcutButton_, params::tremoloType, 0.5),
         Binding::shortcut (*type3ShortcutButton_, params::tremoloType, 1.0),
-        Binding::knob (*rateKnob_, params::rate, 0.5, withValueBubble),
-        Binding::knob (*rateSyncKnob_, params::rateSync, 0.0, withValueBubble),
+        Binding::knob (*rateKnob_, params::rate, 0.5),
+        Binding::knob (*rateSyncKnob_, params::rateSync, 0.0),
         Binding::knob (*shapeKnob_, params::shape, 0.5),
         Binding::knob (*depthKnob_, params::depth, 0.5),
         Binding::knob (*levelKnob_, params::level, 0.5),
@@ -174,12 +183,7 @@ void VantiroQM5217AudioProcessorEditor::listenTo (const ParameterBinding& bindin
     }
 
     if (binding.kind == ParameterBinding::Kind::knob)
-    {
         binding.slider->setDoubleClickReturnValue (true, binding.value);
-
-        if (binding.showsValue)
-            binding.slider->setPopupDisplayEnabled (true, true, face_.get());
-    }
 
     binding.slider->addListener (this);
 }
@@ -222,6 +226,40 @@ void VantiroQM5217AudioProcessorEditor::setZoom (int percent)
 
     // Not remembering a zoom is no reason to trouble anyone: the pedal is enlarged all the same.
     vantiro::settings::save (file, settings);
+}
+
+juce::Rectangle<int> VantiroQM5217AudioProcessorEditor::workArea() const
+{
+    if (workAreaOverride.has_value())
+        return *workAreaOverride;
+
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = isShowing() ? displays.getDisplayForRect (getScreenBounds()) : displays.getPrimaryDisplay();
+
+    // No display known (no screen at all): nothing to fit.
+    return display != nullptr ? display->userArea : juce::Rectangle<int> (0, 0, std::numeric_limits<int>::max() / 2, std::numeric_limits<int>::max() / 2);
+}
+
+bool VantiroQM5217AudioProcessorEditor::zoomFits (int percent) const
+{
+    const auto area = workArea();
+    const auto scale = static_cast<float> (percent) / 100.0f;
+    return juce::roundToInt (editorWidth * scale) <= area.getWidth() && juce::roundToInt (editorHeight * scale) + windowFrameAllowance <= area.getHeight();
+}
+
+int VantiroQM5217AudioProcessorEditor::largestFittingZoom (int percent) const
+{
+    for (auto choice = vantiro::settings::zoomChoices.rbegin(); choice != vantiro::settings::zoomChoices.rend(); ++choice)
+        if (*choice <= percent && zoomFits (*choice))
+            return *choice;
+
+    return vantiro::settings::defaultZoom;
+}
+
+void VantiroQM5217AudioProcessorEditor::setWorkArea (juce::Rectangle<int> area)
+{
+    workAreaOverride = area;
+    applyZoom (largestFittingZoom (vantiro::settings::load (vantiro::settings::defaultFile()).zoomPercent));
 }
 
 void VantiroQM5217AudioProcessorEditor::applyZoom (int percent)
@@ -327,6 +365,16 @@ void VantiroQM5217AudioProcessorEditor::updateTooltips()
     aboutShowButton_->setTooltip ("About Vantiro QM5217");
 }
 
+void VantiroQM5217AudioProcessorEditor::updateBeatLockMark() { beatLockMark_->setVisible (processor.isBeatLocked()); }
+
+void VantiroQM5217AudioProcessorEditor::showNewStateInTooltips()
+{
+    // The timer would bring the texts up to date a tick later; a tip shown meanwhile, or one
+    // still up from before the click, would tell the old state.
+    updateTooltips();
+    tooltipWindow.hideTip();
+}
+
 //==============================================================================
 void VantiroQM5217AudioProcessorEditor::onDisplayFrame()
 {
@@ -347,7 +395,8 @@ juce::PopupMenu VantiroQM5217AudioProcessorEditor::createOptionsMenu() const
 {
     juce::PopupMenu zoom;
     for (const auto percent : vantiro::settings::zoomChoices)
-        zoom.addItem (zoomMenuItem (percent), juce::String (percent) + " %", true, percent == zoomPercent);
+        zoom.addItem (zoomMenuItem (percent), juce::String (percent) + " %", percent == vantiro::settings::defaultZoom || zoomFits (percent),
+                      percent == zoomPercent);
 
     juce::PopupMenu menu;
     menu.addItem (1, "Save Preset");
@@ -361,12 +410,18 @@ juce::PopupMenu VantiroQM5217AudioProcessorEditor::createOptionsMenu() const
     // The pedal's own settings after the items every Dravon pedal has.
     menu.addSeparator();
     menu.addSubMenu ("Zoom", zoom);
-    menu.addItem (beatLockMenuItem, "Lock to Host Beat", true, processor.isBeatLocked());
+    // JUCE's menu items have no tooltips: the item's own text says why it cannot be chosen.
+    if (processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        menu.addItem (beatLockMenuItem, "Lock to Host Beat (needs a host's song)", false, processor.isBeatLocked());
+    else
+        menu.addItem (beatLockMenuItem, "Lock to Host Beat", true, processor.isBeatLocked());
     return menu;
 }
 
 void VantiroQM5217AudioProcessorEditor::showOptionsMenu()
 {
+    // A tooltip is a window of its own and would stay on top of the menu's.
+    tooltipWindow.hideTip();
     auto menu = createOptionsMenu();
 
     // No modal loops in a plug-in: the choice arrives in the callback.
@@ -425,7 +480,10 @@ void VantiroQM5217AudioProcessorEditor::handleOptionsMenu (int itemId)
                            "The Dravon website could not be opened: no web browser was found. Its address is:\n" + juce::String (websiteAddress));
             break;
 
-        case beatLockMenuItem: processor.setBeatLocked (! processor.isBeatLocked()); break;
+        case beatLockMenuItem:
+            processor.setBeatLocked (! processor.isBeatLocked());
+            updateBeatLockMark();
+            break;
 
         case restoreFactoryPresetsMenuItem: restoreFactoryPresets(); break;
 
@@ -511,6 +569,13 @@ void VantiroQM5217AudioProcessorEditor::sliderDragStarted (juce::Slider* slider)
     {
         sliderBeingDragged = slider;
         processor.getParameters()[binding->parameter]->beginChangeGesture();
+
+        // One text at a time: the value replaces the tooltip while the knob turns.
+        if (binding->kind == ParameterBinding::Kind::knob)
+        {
+            tooltipWindow.hideTip();
+            valueBubble_->show (valueTextFor (*binding));
+        }
     }
 }
 
@@ -520,7 +585,20 @@ void VantiroQM5217AudioProcessorEditor::sliderDragEnded (juce::Slider* slider)
     {
         sliderBeingDragged = nullptr;
         processor.getParameters()[binding->parameter]->endChangeGesture();
+        valueBubble_->setVisible (false);
     }
+}
+
+juce::String VantiroQM5217AudioProcessorEditor::valueTextFor (const ParameterBinding& binding) const
+{
+    const auto value = binding.slider->getValue();
+
+    // The rate knobs name a frequency or a division as their own texts do; the others speak as
+    // their tooltips.
+    if (binding.parameter == params::rate || binding.parameter == params::rateSync)
+        return binding.slider->getTextFromValue (value);
+
+    return ControlTooltips::forParameter (binding.parameter, static_cast<float> (value));
 }
 
 void VantiroQM5217AudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
@@ -531,7 +609,12 @@ void VantiroQM5217AudioProcessorEditor::sliderValueChanged (juce::Slider* slider
 
     // Drags are inside a gesture already; a double-click or a wheel step is a gesture of its own.
     if (slider == sliderBeingDragged)
+    {
         processor.setParameterNotifyingHost (binding->parameter, (float) slider->getValue());
+
+        if (valueBubble_->isVisible())
+            valueBubble_->show (valueTextFor (*binding));
+    }
     else
         setParameterFromUser (binding->parameter, (float) slider->getValue());
 }
@@ -545,6 +628,7 @@ void VantiroQM5217AudioProcessorEditor::buttonClicked (juce::Button* button)
         if (binding->parameter == params::sync)
             updateRateKnobVisibility();
 
+        showNewStateInTooltips();
         return;
     }
 
@@ -563,6 +647,7 @@ void VantiroQM5217AudioProcessorEditor::buttonClicked (juce::Button* button)
     else if (button == abButton_.get())
     {
         switchChannel();
+        showNewStateInTooltips();
     }
     else if (button == abCopyButton_.get())
     {
@@ -585,6 +670,7 @@ void VantiroQM5217AudioProcessorEditor::timerCallback()
     // A window moved to another screen, or a host that changed its scale, may need the other set.
     followScreenScale();
     refresh (processor.getProgramBank().takeChanges());
+    updateBeatLockMark(); // a host's state may bring the lock with it
 
     // A preset change is shown for a few ticks: a host may restore a state in steps.
     if (presetRefreshPending && presetRefreshCount < 3)

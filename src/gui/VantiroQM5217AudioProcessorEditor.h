@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/BeatLockMark.h"
 #include "gui/DesktopOpener.h"
 #include "gui/Dravon2StateButton.h"
 #include "gui/Dravon2StateKickButton.h"
@@ -13,12 +14,15 @@
 #include "gui/LedPulse.h"
 #include "gui/ParameterBinding.h"
 #include "gui/PedalFace.h"
+#include "gui/ValueBubble.h"
 #include "presets/DravonAlertComponent.h"
 #include "presets/DravonOverwriteComponent.h"
 #include "presets/DravonPresetBrowser.h"
 #include "presets/DravonPresetMenu.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <optional>
 
 class VantiroQM5217AudioProcessor;
 class PresetManager;
@@ -29,6 +33,9 @@ class PresetManager;
     one screen pixel (the zoom, the host's scale, the desktop's), the double-resolution set.
 
     The parameter controls are bound to their parameters through one table (ParameterBinding).
+    A knob being dragged shows its value on a plate of its own (ValueBubble), the tooltip gone
+    meanwhile; a click shows its new state in the control's tooltip at once, and no tooltip
+    stays over a menu.
     The processor never calls the editor: it raises flags, and a 50 ms timer brings the
     controls, their tooltips, the A/B switch and the preset name up to date. Every change a user
     makes is wrapped in the parameter's change gesture so hosts can record touch and latch
@@ -55,7 +62,8 @@ public:
     /** The options menu's actions, by item ID (0: dismissed; zoomMenuItem for the zoom). */
     void handleOptionsMenu (int itemId);
 
-    /** The options menu's item that turns the beat lock on and off. */
+    /** The options menu's item that turns the beat lock on and off; greyed in the Standalone,
+        which has no song to lock to, with a text that says so. */
     static constexpr int beatLockMenuItem = 5;
 
     /** The options menu's item that puts the factory presets back into the preset folder. */
@@ -67,6 +75,23 @@ public:
     /** Enlarges the pedal to one of the zoom choices (others are ignored) and remembers it. */
     void setZoom (int percent);
     [[nodiscard]] int getZoom() const noexcept { return zoomPercent; }
+
+    /** The room a window's title bar and frame take beside the editor itself. */
+    static constexpr int windowFrameAllowance = 32;
+
+    /** Whether the window at this zoom fits the screen's work area (the screen less its panels
+        and docks): the menu greys the zooms that do not, so the pedal never ends up off the screen.
+    */
+    [[nodiscard]] bool zoomFits (int percent) const;
+
+    /** The largest zoom choice up to percent that fits; 100 % when none does. */
+    [[nodiscard]] int largestFittingZoom (int percent) const;
+
+    /** Sets the work area the window must fit in (by default the one of the display the editor
+        is on, or of the main display before it is shown), and opens the remembered zoom at the
+        largest that fits it.
+    */
+    void setWorkArea (juce::Rectangle<int> area);
 
     /** The artwork set in use: 1 standard, 2 double resolution. */
     [[nodiscard]] int getArtworkResolution() const noexcept { return artworkResolution; }
@@ -83,6 +108,10 @@ public:
     juce::Component* findControl (const juce::String& name) const;
     /** For tests: what opens the manual and the web site. */
     DesktopOpener& getDesktopOpener() noexcept { return desktopOpener; }
+    /** For tests: the window the tooltips show in. */
+    juce::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
+    /** For tests: the plate that shows a dragged knob's value. */
+    [[nodiscard]] const ValueBubble& getValueBubble() const noexcept { return *valueBubble_; }
 
 private:
     void timerCallback() override;
@@ -115,11 +144,15 @@ private:
     void openOnDesktop (const juce::String& target, const juce::String& messageWhenNothingOpensIt);
     void loadArtwork();
     void updateTooltips();
+    void updateBeatLockMark();
+    void showNewStateInTooltips();
+    [[nodiscard]] juce::String valueTextFor (const ParameterBinding& binding) const;
     void arrangeKeyboardOrder();
     void applyZoom (int percent);
     void followScreenScale();
     void onDisplayFrame();
     [[nodiscard]] float screenPixelsPerPedalPixel() const;
+    [[nodiscard]] juce::Rectangle<int> workArea() const;
 
     VantiroQM5217AudioProcessor& processor;
     PresetManager& presets;
@@ -129,6 +162,7 @@ private:
     juce::Slider* sliderBeingDragged = nullptr;
     std::vector<ParameterBinding> bindings;
     int zoomPercent = 100;
+    std::optional<juce::Rectangle<int>> workAreaOverride;
     int artworkResolution = 0;
     LedPulse ledPulse;
     double lastDisplayFrame = 0.0;
@@ -147,6 +181,8 @@ private:
     std::unique_ptr<DravonModDelaySyncKnob> rateSyncKnob_;
     std::unique_ptr<DravonKnob> shapeKnob_, depthKnob_, levelKnob_;
     std::unique_ptr<Dravon2StateKickButton> aboutShowButton_;
+    std::unique_ptr<BeatLockMark> beatLockMark_;
+    std::unique_ptr<ValueBubble> valueBubble_;
     std::unique_ptr<DravonSplashScreen> aboutContainer_;
     std::unique_ptr<DravonPresetBrowser> savePresetBrowser_;
     std::unique_ptr<DravonOverwriteComponent> overwritePresetComponent_;

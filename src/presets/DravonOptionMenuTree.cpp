@@ -145,6 +145,9 @@ void DravonOptionMenuTree::mouseDown (const juce::MouseEvent&)
     if (menu.getNumItems() == 0)
         return;
 
+    if (onMenuOpening)
+        onMenuOpening();
+
     // Plug-ins run without modal loops: the choice arrives in the callback, and is acted on
     // once the menu's window is gone (see vantiro::panels::afterMenuHasClosed).
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),

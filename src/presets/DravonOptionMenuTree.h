@@ -58,6 +58,9 @@ public:
 
     void mouseDown (const juce::MouseEvent& event) override;
 
+    /** Called just before the pop-up opens: nothing of the owner's may stay over it. */
+    std::function<void()> onMenuOpening;
+
 protected:
     juce::String relativePathOf (int itemId) const;
 

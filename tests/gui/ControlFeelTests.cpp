@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 namespace params = vantiro::parameters;
 
 TEST (ControlTooltips, SayEachValueInAMusiciansUnit)
@@ -27,9 +30,9 @@ TEST (ControlTooltips, SayEachValueInAMusiciansUnit)
     const Case cases[] {
         { params::onBypass, 1.0f, "Effect: On" },
         { params::onBypass, 0.0f, "Effect: Off (bypassed)" },
-        { params::tremoloType, 0.0f, "Type: sine (Type 1)" },
-        { params::tremoloType, 0.5f, "Type: square (Type 2)" },
-        { params::tremoloType, 1.0f, "Type: triangle (Type 3)" },
+        { params::tremoloType, 0.0f, "Type: sine" },
+        { params::tremoloType, 0.5f, "Type: square" },
+        { params::tremoloType, 1.0f, "Type: triangle" },
         { params::rate, 0.0f, "Rate: 0.01 Hz" },
         { params::rate, 0.5f, "Rate: 6.00 Hz" },
         { params::rate, 1.0f, "Rate: 20.00 Hz" },
@@ -44,7 +47,7 @@ TEST (ControlTooltips, SayEachValueInAMusiciansUnit)
         { params::level, 0.5f, "Level: +0.0 dB" },
         { params::level, 1.0f, "Level: +6.0 dB" },
         { params::level, 0.25f, "Level: -6.0 dB" },
-        { params::level, 0.0f, "Level: -inf dB" },
+        { params::level, 0.0f, juce::CharPointer_UTF8 ("Level: off (\xe2\x88\x92\xe2\x88\x9e dB)") },
         { params::stereo, 1.0f, "Stereo: On" },
         { params::sync, 0.0f, "Sync to tempo: Off" },
     };
@@ -195,8 +198,8 @@ TEST_F (KnobFixture, KeysStepTheValueAndTellTheListeners)
     EXPECT_TRUE (knob.getWantsKeyboardFocus());
 }
 
-// The synced knob steps from detent to detent, a page being one note value (three detents).
-TEST (DravonModDelaySyncKnob, KeysStepByDivisions)
+// The synced knob steps from detent to detent with the arrows.
+TEST (DravonModDelaySyncKnob, ArrowsStepByDivisions)
 {
     DravonModDelaySyncKnob knob ("rateSyncKnob_");
     const auto detent = DravonModDelaySyncKnob::detentInterval;
@@ -206,11 +209,39 @@ TEST (DravonModDelaySyncKnob, KeysStepByDivisions)
     EXPECT_EQ (knob.getTextFromValue (knob.getValue()), "1/4T");
     knob.keyPressed (juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0));
     EXPECT_EQ (knob.getTextFromValue (knob.getValue()), "1/4") << "Shift never moves less than one detent";
-    knob.keyPressed (juce::KeyPress (juce::KeyPress::pageUpKey));
-    EXPECT_EQ (knob.getTextFromValue (knob.getValue()), "1/8");
-    knob.keyPressed (juce::KeyPress (juce::KeyPress::pageDownKey));
-    knob.keyPressed (juce::KeyPress (juce::KeyPress::pageDownKey));
-    EXPECT_EQ (knob.getTextFromValue (knob.getValue()), "1/2");
+    knob.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    knob.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (knob.getTextFromValue (knob.getValue()), "1/2T");
+}
+
+// A page is one note value, wherever the dotted and triplet divisions lie (none between the
+// longest ones), held at the last note value at either end.
+TEST (DravonModDelaySyncKnob, PagesStepByNoteValues)
+{
+    struct Case
+    {
+        const char* from;
+        int key;
+        const char* to;
+    };
+
+    const auto up = juce::KeyPress::pageUpKey;
+    const auto down = juce::KeyPress::pageDownKey;
+    const auto cases = { Case { "8/1", up, "4/1" },    Case { "2/1", up, "1/1" },     Case { "1/1", up, "1/2" },     Case { "1/4", up, "1/8" },
+                         Case { "1/4T", up, "1/8" },   Case { "1/32", up, "1/32" },   Case { "1/32T", up, "1/32T" }, Case { "1/2D", down, "1/1" },
+                         Case { "1/1", down, "2/1" },  Case { "8/1", down, "8/1" },   Case { "1/8", down, "1/4" },   Case { "1/4", down, "1/2" },
+                         Case { "1/8D", down, "1/4" }, Case { "1/32T", down, "1/32" } };
+
+    for (const auto& c : cases)
+    {
+        DravonModDelaySyncKnob knob ("rateSyncKnob_");
+        const auto from = std::find (TempoDivisions::texts.begin(), TempoDivisions::texts.end(), std::string_view (c.from)) - TempoDivisions::texts.begin();
+        knob.setValue (static_cast<double> (from) * DravonModDelaySyncKnob::detentInterval, juce::dontSendNotification);
+        ASSERT_EQ (knob.getTextFromValue (knob.getValue()), c.from);
+
+        EXPECT_TRUE (knob.keyPressed (juce::KeyPress (c.key)));
+        EXPECT_EQ (knob.getTextFromValue (knob.getValue()), c.to) << c.from << (c.key == up ? " Page Up" : " Page Down");
+    }
 }
 
 namespace

@@ -4,6 +4,7 @@
 #include "engine/FactoryBank.h"
 #include "engine/ParameterTable.h"
 #include "engine/PresetLocations.h"
+#include "engine/UserSettings.h"
 #include "gui/EditorLayout.h"
 #include "gui/VantiroQM5217AudioProcessorEditor.h"
 #include "presets/PanelTestSupport.h"
@@ -162,7 +163,7 @@ TEST_F (Editor, EveryControlSitsAtItsPlace)
         EXPECT_EQ (child->getBounds(), box.toRectangle()) << name;
     }
 
-    // Stacking, bottom first: the controls, then the about screen and the panels over them all,
+    // Stacking, bottom first: the controls, a dragged knob's value, then the about screen and the panels over them all,
     // all on the face that the zoom enlarges.
     ASSERT_EQ (editor->getNumChildComponents(), 1);
     EXPECT_EQ (editor->getChildComponent (0), &editor->getFace());
@@ -175,7 +176,7 @@ TEST_F (Editor, EveryControlSitsAtItsPlace)
     EXPECT_EQ (order.joinIntoString (" "), "fileButton_ presetDecButton_ presetIncButton_ presetMenu_ abButton_ abCopyButton_ bypassButton_ "
                                            "stereoSpreadButton_ syncButton_ typeKnob_ type1ShortcutButton_ type2ShortcutButton_ "
                                            "type3ShortcutButton_ rateKnob_ rateSyncKnob_ shapeKnob_ depthKnob_ levelKnob_ aboutShowButton_ "
-                                           "aboutContainer_ savePresetBrowser_ overwritePresetComponent_ alert_");
+                                           "beatLockMark_ valueBubble_ aboutContainer_ savePresetBrowser_ overwritePresetComponent_ alert_");
 }
 
 // Every strip is drawn for its control's place, so no frame is scaled: a strip the editor did
@@ -220,19 +221,20 @@ TEST_F (Editor, EveryStripFitsItsControl)
         EXPECT_EQ (control<Dravon2StateKickButton> (name).getFrameWidth(), 0) << name;
 }
 
-TEST_F (Editor, KnobsReturnToTheirDefaultOnADoubleClickAndOnlyTheRateKnobsShowTheirValue)
+TEST_F (Editor, KnobsReturnToTheirDefaultOnADoubleClickAndShowTheirValueWhilePressed)
 {
     struct Case
     {
         const char* name;
         int parameter;
         float doubleClickValue;
-        bool showsValue;
+        const char* valueAtPress; // the value bubble's text at 0.8
     };
 
     const Case cases[] {
-        { "rateKnob_", params::rate, 0.5f, true },    { "rateSyncKnob_", params::rateSync, 0.0f, true }, { "shapeKnob_", params::shape, 0.5f, false },
-        { "depthKnob_", params::depth, 0.5f, false }, { "levelKnob_", params::level, 0.5f, false },
+        { "rateKnob_", params::rate, 0.5f, "12.96 Hz" },         { "rateSyncKnob_", params::rateSync, 0.0f, "1/16" },
+        { "shapeKnob_", params::shape, 0.5f, "Shape: 80 %" },    { "depthKnob_", params::depth, 0.5f, "Depth: 80 %" },
+        { "levelKnob_", params::level, 0.5f, "Level: +4.1 dB" },
     };
 
     for (const auto& c : cases)
@@ -247,8 +249,10 @@ TEST_F (Editor, KnobsReturnToTheirDefaultOnADoubleClickAndOnlyTheRateKnobsShowTh
         const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), centre, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f,
                                       0.0f, &knob, &knob, now, centre, now, 2, false);
         knob.mouseDown (press);
-        EXPECT_EQ (knob.getCurrentPopupDisplay() != nullptr, c.showsValue);
+        EXPECT_TRUE (editor->getValueBubble().isVisible());
+        EXPECT_EQ (editor->getValueBubble().getText(), c.valueAtPress);
         knob.mouseUp (press);
+        EXPECT_FALSE (editor->getValueBubble().isVisible());
         knob.mouseDoubleClick (press);
 
         EXPECT_FLOAT_EQ (processor.getParameter (c.parameter), c.doubleClickValue);
@@ -264,7 +268,12 @@ TEST_F (Editor, TypeCaptionsSelectTheirWaveAndTheLeverFollows)
         EXPECT_FLOAT_EQ (processor.getParameter (params::tremoloType), value) << name;
         tick();
         EXPECT_EQ (control<juce::Slider> ("typeKnob_").getValue(), value) << name;
-        EXPECT_FALSE (control<juce::Button> (name).getToggleState()) << name;
+        // The caption clicked is the one lit; a second click leaves it so (it is no switch).
+        EXPECT_TRUE (control<juce::Button> (name).getToggleState()) << name;
+        click (control<juce::Button> (name));
+        tick();
+        EXPECT_TRUE (control<juce::Button> (name).getToggleState()) << name;
+        EXPECT_FLOAT_EQ (processor.getParameter (params::tremoloType), value) << name;
     }
 }
 
@@ -847,6 +856,82 @@ TEST_F (Editor, ZoomEnlargesThePedalUsesTheSharpArtworkAndIsRemembered)
 // The FILE menu keeps the items every Dravon pedal has, in their order, with Restore Factory
 // Presets beside the preset items, and adds this pedal's own settings after a separator: the zoom
 // and the beat lock, ticked while on.
+// The Standalone has no song to lock to: the item is greyed and says why.
+TEST_F (Editor, TheStandaloneGreysTheBeatLockAndSaysWhy)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    VantiroQM5217AudioProcessor standalone;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    VantiroQM5217AudioProcessorEditor standaloneEditor (standalone);
+
+    struct Case
+    {
+        VantiroQM5217AudioProcessorEditor* editor;
+        const char* text;
+        bool enabled;
+    };
+
+    for (const auto& c : { Case { editor.get(), "Lock to Host Beat", true }, Case { &standaloneEditor, "Lock to Host Beat (needs a host's song)", false } })
+    {
+        const auto menu = c.editor->createOptionsMenu();
+        auto found = false;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().itemID == VantiroQM5217AudioProcessorEditor::beatLockMenuItem)
+            {
+                found = true;
+                EXPECT_EQ (it.getItem().text, c.text);
+                EXPECT_EQ (it.getItem().isEnabled, c.enabled) << c.text;
+            }
+        EXPECT_TRUE (found);
+    }
+}
+
+// The pedal never ends up off the screen: a zoom whose window would not fit the work area is
+// greyed, and a remembered one that no longer fits opens at the largest that does.
+TEST_F (Editor, ZoomsThatDoNotFitTheScreenAreGreyedAndARememberedOneShrinks)
+{
+    const auto enabledZooms = [this]
+    {
+        juce::StringArray enabled;
+        const auto menu = editor->createOptionsMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            for (const auto percent : vantiro::settings::zoomChoices)
+                if (it.getItem().itemID == VantiroQM5217AudioProcessorEditor::zoomMenuItem (percent) && it.getItem().isEnabled)
+                    enabled.add (juce::String (percent));
+        return enabled.joinIntoString (" ");
+    };
+
+    struct Case
+    {
+        juce::Rectangle<int> workArea;
+        const char* enabled;
+        int rememberedOpensAt; // with 200 % remembered
+    };
+
+    const Case cases[] {
+        { { 0, 0, 2560, 1400 }, "100 125 150 200", 200 }, { { 0, 0, 1366, 768 }, "100 125 150", 150 },
+        { { 0, 28, 1366, 740 }, "100 125 150", 150 },                                         // less a panel
+        { { 0, 0, 1024, 600 }, "100 125", 125 },          { { 0, 0, 800, 480 }, "100", 100 }, // nothing fits: the smallest all the same
+    };
+
+    editor->setWorkArea (cases[0].workArea);
+    editor->setZoom (200);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.workArea.toString());
+        editor->setWorkArea (c.workArea);
+        EXPECT_EQ (enabledZooms(), c.enabled);
+        EXPECT_EQ (editor->getZoom(), c.rememberedOpensAt);
+        EXPECT_LE (editor->getWidth(), juce::jmax (c.workArea.getWidth(), VantiroQM5217AudioProcessorEditor::editorWidth));
+    }
+
+    // The remembered choice is kept for the larger screen.
+    EXPECT_EQ (vantiro::settings::load (vantiro::settings::defaultFile()).zoomPercent, 200);
+    editor->setWorkArea (cases[0].workArea);
+    EXPECT_EQ (editor->getZoom(), 200);
+}
+
 TEST_F (Editor, TheFileMenuEndsWithTheZoomAndTheBeatLock)
 {
     const auto itemsOf = [this]
@@ -863,12 +948,23 @@ TEST_F (Editor, TheFileMenuEndsWithTheZoomAndTheBeatLock)
 
     EXPECT_EQ (itemsOf().joinIntoString ("|"), "Save Preset|Save Preset As...|Restore Factory Presets|-|User Manual|-|Dravon Website|-|Zoom|Lock to Host Beat");
 
+    auto& mark = control<juce::Component> ("beatLockMark_");
+    EXPECT_FALSE (mark.isVisible());
+
     editor->handleOptionsMenu (VantiroQM5217AudioProcessorEditor::beatLockMenuItem);
     EXPECT_TRUE (processor.isBeatLocked());
     EXPECT_EQ (itemsOf()[9], "Lock to Host Beat (ticked)");
+    EXPECT_TRUE (mark.isVisible()) << "the pedal shows the lock while it is on";
 
     editor->handleOptionsMenu (VantiroQM5217AudioProcessorEditor::beatLockMenuItem);
     EXPECT_FALSE (processor.isBeatLocked());
+    EXPECT_FALSE (mark.isVisible());
+
+    // A host's state that brings the lock shows at the next tick.
+    processor.setBeatLocked (true);
+    tick();
+    EXPECT_TRUE (mark.isVisible());
+    processor.setBeatLocked (false);
     EXPECT_EQ (processor.getNumParameters(), 9) << "an option of the instance, not a parameter";
 }
 
@@ -909,7 +1005,7 @@ TEST_F (Editor, EveryControlHasATooltipWithItsCurrentValue)
     EXPECT_EQ (control<juce::Slider> ("depthKnob_").getTooltip(), "Depth: 25 %");
     EXPECT_EQ (control<juce::Slider> ("levelKnob_").getTooltip(), "Level: +6.0 dB");
     EXPECT_EQ (control<juce::Slider> ("rateKnob_").getTooltip(), "Rate: 6.00 Hz");
-    EXPECT_EQ (control<juce::Slider> ("typeKnob_").getTooltip(), "Type: square (Type 2)");
+    EXPECT_EQ (control<juce::Slider> ("typeKnob_").getTooltip(), "Type: square");
     EXPECT_EQ (control<juce::Button> ("bypassButton_").getTooltip(), "Effect: On");
     EXPECT_EQ (control<juce::Button> ("type3ShortcutButton_").getTooltip(), "Select the triangle wave");
     EXPECT_EQ (control<juce::Button> ("abCopyButton_").getTooltip(), "Copy channel A onto B");
@@ -924,6 +1020,127 @@ TEST_F (Editor, EveryControlHasATooltipWithItsCurrentValue)
         {
             EXPECT_TRUE (dynamic_cast<juce::SettableTooltipClient*> (child)->getTooltip().isNotEmpty()) << child->getName();
         }
+}
+
+// The lever's selected caption lights, as the modules read the type.
+TEST_F (Editor, TheSelectedTypeCaptionLights)
+{
+    const std::pair<float, const char*> cases[] { { 0.0f, "type1ShortcutButton_" },
+                                                  { 0.3f, "type2ShortcutButton_" },
+                                                  { 0.5f, "type2ShortcutButton_" },
+                                                  { 0.51f, "type3ShortcutButton_" },
+                                                  { 1.0f, "type3ShortcutButton_" } };
+
+    for (const auto& [type, lit] : cases)
+    {
+        SCOPED_TRACE (type);
+        processor.setParameter (params::tremoloType, type);
+        tick();
+
+        for (const auto* name : { "type1ShortcutButton_", "type2ShortcutButton_", "type3ShortcutButton_" })
+        {
+            auto& caption = control<juce::Button> (name);
+            EXPECT_EQ (caption.getToggleState(), juce::String (name) == lit) << name;
+
+            // Lit is drawn, unlit leaves the printed caption as it is.
+            const auto image = caption.createComponentSnapshot (caption.getLocalBounds(), false);
+            EXPECT_EQ (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2).getAlpha() > 0, caption.getToggleState()) << name;
+        }
+    }
+}
+
+// A click's new state is in the tooltip at once, not a timer tick later, and a tip still up
+// from before the click goes.
+TEST_F (Editor, TooltipsTellTheNewStateRightAfterAClick)
+{
+    struct Case
+    {
+        const char* name;
+        float across; // where the click lands, as a fraction of the control's width
+        const char* before;
+        const char* after;
+    };
+
+    const Case cases[] {
+        { "syncButton_", 0.5f, "Sync to tempo: Off", "Sync to tempo: On" },
+        { "stereoSpreadButton_", 0.5f, "Stereo: Off", "Stereo: On" },
+        { "bypassButton_", 0.5f, "Effect: On", "Effect: Off (bypassed)" },
+        { "abButton_", 0.8f, "Channel: A (click A or B to switch)", "Channel: B (click A or B to switch)" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& button = control<juce::Button> (c.name);
+        ASSERT_EQ (button.getTooltip(), c.before);
+
+        editor->getTooltipWindow().displayTip (button.getScreenBounds().getCentre(), button.getTooltip());
+        clickAt (button, { button.getWidth() * c.across, button.getHeight() * 0.5f });
+
+        EXPECT_EQ (button.getTooltip(), c.after);
+        EXPECT_FALSE (editor->getTooltipWindow().isVisible()) << "the old state stays up";
+    }
+
+    // The copy key names the channel now selected.
+    EXPECT_EQ (control<juce::Button> ("abCopyButton_").getTooltip(), "Copy channel B onto A");
+}
+
+// No tooltip stays over a menu: the tip is a window of its own, on top of everything.
+TEST_F (Editor, OpeningAMenuTakesTheTooltipAway)
+{
+    for (const auto* name : { "fileButton_", "presetMenu_" })
+    {
+        SCOPED_TRACE (name);
+        writePreset ("Some Preset.dqmp", 0.3f);
+        auto& opener = control<juce::Component> (name);
+        editor->getTooltipWindow().displayTip (opener.getScreenBounds().getCentre(), "a tip");
+        ASSERT_TRUE (editor->getTooltipWindow().isVisible());
+
+        click (opener);
+        EXPECT_FALSE (editor->getTooltipWindow().isVisible());
+        juce::PopupMenu::dismissAllActiveMenus();
+        tick();
+    }
+}
+
+// A dragged knob's value shows on one plate that hides no caption, never beside a tooltip.
+TEST_F (Editor, ADraggedKnobShowsItsValueWhereNoCaptionIsHidden)
+{
+    // Each turned fully down: the rate in its own words, the others in their tooltips'.
+    const std::pair<const char*, juce::String> knobs[] { { "rateKnob_", "0.01 Hz" },
+                                                         { "shapeKnob_", "Shape: 0 %" },
+                                                         { "depthKnob_", "Depth: 0 %" },
+                                                         { "levelKnob_", juce::CharPointer_UTF8 ("Level: off (\xe2\x88\x92\xe2\x88\x9e dB)") } };
+
+    for (const auto& [name, textAtTheBottom] : knobs)
+    {
+        SCOPED_TRACE (name);
+        auto& knob = control<juce::Slider> (name);
+        editor->getTooltipWindow().displayTip (knob.getScreenBounds().getCentre(), knob.getTooltip());
+
+        const auto start = knob.getLocalBounds().getCentre().toFloat();
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const auto now = juce::Time::getCurrentTime();
+        const auto event = [&] (juce::Point<float> at, juce::ModifierKeys mods)
+        { return juce::MouseEvent (source, at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob, now, start, now, 1, false); };
+
+        knob.mouseDown (event (start, juce::ModifierKeys::leftButtonModifier));
+        knob.mouseDrag (event (start + juce::Point<float> (0.0f, 300.0f), juce::ModifierKeys::leftButtonModifier)); // to the bottom
+
+        const auto& bubble = editor->getValueBubble();
+        EXPECT_TRUE (bubble.isVisible());
+        EXPECT_FALSE (editor->getTooltipWindow().isVisible());
+        EXPECT_EQ (bubble.getText(), textAtTheBottom);
+
+        // The whole text fits on the plate, at the size it is drawn.
+        EXPECT_LE (juce::Font (13.0f, juce::Font::bold).getStringWidthFloat (bubble.getText()), static_cast<float> (bubble.getWidth() - 12));
+
+        for (const auto& caption : layout::captions)
+            EXPECT_FALSE (bubble.getBoundsInParent().intersects (caption.toRectangle())) << caption.x << ", " << caption.y;
+
+        knob.mouseUp (event (start + juce::Point<float> (0.0f, 300.0f), {}));
+        EXPECT_FALSE (bubble.isVisible());
+    }
 }
 
 // Keys move the focused control as one gesture each; the ring shows while keys are in use and
