@@ -710,22 +710,29 @@ TEST (HostileEnvironment, ProgramNamesNeverWaitForTheUsersFolderSettings)
         ASSERT_TRUE (row.make (userDirs)) << row.what;
         ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 
-        // On a thread of its own, so that a hang fails the test instead of stopping the run.
+        // On a thread of its own, so that a hang fails the test instead of stopping the run. The
+        // answer comes once the plug-in is unloaded again: nothing of it runs on past the test.
         auto names = std::make_shared<std::promise<juce::StringArray>>();
         auto answered = names->get_future();
-        std::thread (
+        std::thread query (
             [names]
             {
-                Vst2Host host (VANTIRO_VST2_LIBRARY);
                 juce::StringArray result;
-                for (int i = 0; host.isLoaded() && i < 12; ++i)
-                    result.add (host.dispatchForString (effGetProgramNameIndexed, i));
+                {
+                    Vst2Host host (VANTIRO_VST2_LIBRARY);
+                    for (int i = 0; host.isLoaded() && i < 12; ++i)
+                        result.add (host.dispatchForString (effGetProgramNameIndexed, i));
+                }
                 names->set_value (result);
-            })
-            .detach();
+            });
 
         const auto ready = answered.wait_for (std::chrono::seconds (60)) == std::future_status::ready;
         EXPECT_TRUE (ready) << row.what;
+
+        if (ready)
+            query.join();
+        else
+            query.detach(); // hung for good: the test has failed, and the run goes on
 
         if (ready)
         {
