@@ -93,14 +93,6 @@ StagedOutput::~StagedOutput()
     }
 }
 
-juce::String StagedOutput::cannotWrite (const juce::String& why) const { return "cannot write " + requestedFile.getFullPathName() + ": " + why; }
-
-bool StagedOutput::refuse (juce::String& problem, const juce::String& why) const
-{
-    problem = cannotWrite (why);
-    return false;
-}
-
 std::unique_ptr<StagedOutput> StagedOutput::prepare (const juce::File& requestedFile, juce::String& problem)
 {
     std::unique_ptr<StagedOutput> output (new StagedOutput (requestedFile));
