@@ -1,9 +1,9 @@
 #include "AudioInputFuzzInput.h"
+#include "SmallStack.h"
 
 #include "AudioInput.h"
 
 #include <cstdlib>
-#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -59,27 +59,4 @@ void feedAudioInput (const std::uint8_t* data, std::size_t size)
         readFrames (reader, length - framesRead, (int) framesRead);
 }
 
-void feedAudioInputOnSmallStack (const std::uint8_t* data, std::size_t size)
-{
-    struct Input
-    {
-        const std::uint8_t* data;
-        std::size_t size;
-    } input { data, size };
-
-    pthread_attr_t attributes;
-    pthread_attr_init (&attributes);
-    pthread_attr_setstacksize (&attributes, 256 * 1024);
-
-    pthread_t thread;
-    const auto body = [] (void* arg) -> void*
-    {
-        const auto& in = *static_cast<Input*> (arg);
-        feedAudioInput (in.data, in.size);
-        return nullptr;
-    };
-
-    require (pthread_create (&thread, &attributes, body, &input) == 0);
-    pthread_join (thread, nullptr);
-    pthread_attr_destroy (&attributes);
-}
+void feedAudioInputOnSmallStack (const std::uint8_t* data, std::size_t size) { runOnSmallStack (feedAudioInput, data, size); }

@@ -1,11 +1,11 @@
 #include "PatchFuzzInput.h"
+#include "SmallStack.h"
 
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "engine/ParameterTable.h"
 #include "engine/PatchDocument.h"
 
 #include <cstdlib>
-#include <pthread.h>
 #include <vector>
 
 namespace
@@ -101,27 +101,4 @@ void feedPatchInput (const std::uint8_t* data, std::size_t size)
     require (stateOf (again) == state);
 }
 
-void feedPatchInputOnSmallStack (const std::uint8_t* data, std::size_t size)
-{
-    struct Input
-    {
-        const std::uint8_t* data;
-        std::size_t size;
-    } input { data, size };
-
-    pthread_attr_t attributes;
-    pthread_attr_init (&attributes);
-    pthread_attr_setstacksize (&attributes, 256 * 1024);
-
-    pthread_t thread;
-    const auto body = [] (void* arg) -> void*
-    {
-        const auto& in = *static_cast<Input*> (arg);
-        feedPatchInput (in.data, in.size);
-        return nullptr;
-    };
-
-    require (pthread_create (&thread, &attributes, body, &input) == 0);
-    pthread_join (thread, nullptr);
-    pthread_attr_destroy (&attributes);
-}
+void feedPatchInputOnSmallStack (const std::uint8_t* data, std::size_t size) { runOnSmallStack (feedPatchInput, data, size); }
