@@ -65,10 +65,22 @@ juce::String DravonSplashScreen::versionText() { return juce::String (JucePlugin
 
 void DravonSplashScreen::paint (juce::Graphics& g) { g.drawImage (image, getLocalBounds().toFloat()); }
 
-void DravonSplashScreen::mouseDown (const juce::MouseEvent&)
+void DravonSplashScreen::mouseDown (const juce::MouseEvent& event)
 {
+    if (continuesTheClicksThatOpenedIt (event))
+        return;
+
     hideScreen();
     shieldWhatLiesUnderneath();
+}
+
+bool DravonSplashScreen::continuesTheClicksThatOpenedIt (const juce::MouseEvent& event) const
+{
+    // The toolkit counts a press as the second click of a double-click when it comes within the
+    // double-click time of the first at about the same place, on whatever component: the screen
+    // shown by the first click of a double-click on the logo gets the second press.
+    const auto sinceShown = event.eventTime - shownAt;
+    return event.getNumberOfClicks() > 1 && sinceShown.inMilliseconds() <= juce::MouseEvent::getDoubleClickTimeout();
 }
 
 bool DravonSplashScreen::keyPressed (const juce::KeyPress& key)
@@ -98,6 +110,7 @@ void DravonSplashScreen::showScreen()
     if (! isCurrentlyModal())
         enterModalState (true, nullptr, false);
 
+    shownAt = juce::Time::getCurrentTime();
     setVisible (true);
 }
 

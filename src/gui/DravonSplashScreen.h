@@ -5,8 +5,11 @@
 /** The about screen: a full-window picture with the version, shown modally over the editor and
     closed by a click anywhere but the version label, or by Escape.
 
-    A double-click that closes it must not click what lies underneath: for the double-click
-    time after a click closed it, a transparent shield over its place takes the clicks.
+    Double-clicks are the exception to "any click closes it". A double-click on the logo opens
+    the screen with its first click; its second press, which lands on the screen, leaves it
+    open. And a double-click that closes it must not click what lies underneath: for the
+    double-click time after a click closed it, a transparent shield over its place takes the
+    clicks.
 */
 class DravonSplashScreen : public juce::Component
 {
@@ -32,8 +35,11 @@ private:
     class ClickShield;
 
     void shieldWhatLiesUnderneath();
+    /** Whether the press continues the series of clicks whose first one opened the screen. */
+    [[nodiscard]] bool continuesTheClicksThatOpenedIt (const juce::MouseEvent& event) const;
 
     juce::Image image;
+    juce::Time shownAt;
     std::unique_ptr<juce::Label> versionLabel_;
     std::unique_ptr<ClickShield> clickShield_;
 

@@ -668,6 +668,85 @@ TEST_F (Editor, AboutScreenClosesOnEscapeAndADoubleClickOnItReachesNothingBelow)
     EXPECT_EQ (editor->getComponentAt (onFootswitch), &footswitch);
 }
 
+// A double-click as the window delivers it: two presses through the window's peer, 120 ms
+// apart, which the toolkit itself counts as one click and then the second of a double-click.
+static void doubleClickInWindow (juce::Component& window, juce::Point<float> at)
+{
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto start = juce::Time::currentTimeMillis();
+    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
+    const auto pressure = juce::MouseInputSource::defaultPressure;
+    const auto orientation = juce::MouseInputSource::defaultOrientation;
+
+    for (const auto pressAt : { start, start + 120 })
+    {
+        peer->handleMouseEvent (mouse, at, left, pressure, orientation, pressAt);
+        peer->handleMouseEvent (mouse, at, {}, pressure, orientation, pressAt + 40);
+    }
+}
+
+// A double-click meets the about screen in two ways: on the logo it opens the screen, and the
+// second press lands on the screen just opened; on the screen it closes it, and the second
+// press lands where the screen was. Neither second press may close the screen again or reach
+// the control under it (the footswitch turned the effect off once, a knob went back to its
+// middle, a key toggled).
+TEST_F (Editor, ADoubleClickOpensTheAboutScreenOrClosesItAndNeverReachesWhatLiesUnder)
+{
+    struct Case
+    {
+        const char* what;
+        const char* clickedControl;
+        bool aboutShownBefore;
+        bool aboutShownAfter;
+    };
+
+    const Case cases[] {
+        { "double-click on the logo", "aboutShowButton_", false, true },
+        { "double-click closing it over the footswitch", "bypassButton_", true, false },
+        { "double-click closing it over DEPTH", "depthKnob_", true, false },
+        { "double-click closing it over SYNC", "syncButton_", true, false },
+        { "double-click closing it over the preset name", "presetMenu_", true, false },
+    };
+
+    auto& about = control<DravonSplashScreen> ("aboutContainer_");
+    processor.setParameter (params::depth, 0.2f); // a double-click would return DEPTH to 0.5
+    tick();
+
+    panel_test::OnScreen window (*editor);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::array<float, params::count> before {};
+        for (int i = 0; i < params::count; ++i)
+            before[(size_t) i] = processor.getParameter (i);
+
+        if (c.aboutShownBefore)
+            click (control<juce::Button> ("aboutShowButton_"));
+        ASSERT_EQ (about.isVisible(), c.aboutShownBefore);
+
+        auto& target = control<juce::Component> (c.clickedControl);
+        doubleClickInWindow (*editor, editor->getLocalPoint (&target, target.getLocalBounds().getCentre().toFloat()));
+        tick();
+
+        EXPECT_EQ (about.isVisible(), c.aboutShownAfter);
+        EXPECT_EQ (about.isCurrentlyModal(), c.aboutShownAfter);
+        for (int i = 0; i < params::count; ++i)
+            EXPECT_EQ (processor.getParameter (i), before[(size_t) i]) << "parameter " << i;
+        EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus()) << "no menu opened under the screen";
+
+        // A plain click still closes it; after the double-click time the controls are within
+        // reach again.
+        if (about.isVisible())
+            click (about);
+        ASSERT_FALSE (about.isVisible());
+        tick (juce::MouseEvent::getDoubleClickTimeout() + 100);
+        EXPECT_EQ (editor->getComponentAt (editor->getLocalPoint (&target, target.getLocalBounds().getCentre())), &target);
+    }
+}
+
 TEST_F (Editor, SteppingToANewerVersionPresetWarnsAndStillLoads)
 {
     const auto folder = vantiro::presetFolder();
