@@ -423,6 +423,7 @@ void VantiroQM5217AudioProcessorEditor::showOptionsMenu()
     // A tooltip is a window of its own and would stay on top of the menu's.
     tooltipWindow.hideTip();
     auto menu = createOptionsMenu();
+    menu.setLookAndFeel (&menuLookAndFeel.getObject());
 
     // No modal loops in a plug-in: the choice arrives in the callback.
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (fileButton_.get()),

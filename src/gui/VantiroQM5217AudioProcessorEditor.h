@@ -157,6 +157,7 @@ private:
     VantiroQM5217AudioProcessor& processor;
     PresetManager& presets;
     juce::LookAndFeel_V3 editorLookAndFeel;
+    juce::SharedResourcePointer<DravonBrowserLookAndFeel> menuLookAndFeel; // the menus in the pedal's colours
     bool presetRefreshPending = false;
     int presetRefreshCount = 0;
     juce::Slider* sliderBeingDragged = nullptr;

@@ -1,6 +1,9 @@
 #include "DravonBrowserLookAndFeel.h"
 
+#include "ElidedText.h"
 #include "gui/Palette.h"
+
+#include <cmath>
 
 namespace
 {
@@ -162,7 +165,7 @@ void DravonBrowserLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width,
 
     // Presets are named by their file name; the extension is the same on every row.
     const auto shown = isDirectory ? filename : juce::File::createFileWithoutCheckingPath (filename).getFileNameWithoutExtension();
-    g.drawFittedText (shown, 30, 0, width - 34, height, juce::Justification::centredLeft, 1);
+    vantiro::text::drawElided (g, shown, { 30.0f, 0.0f, static_cast<float> (width - 34), static_cast<float> (height) }, juce::Justification::centredLeft);
 }
 
 juce::Button* DravonBrowserLookAndFeel::createFileBrowserGoUpButton() { return new GoUpButton(); }
@@ -263,3 +266,81 @@ void DravonBrowserLookAndFeel::drawComboBox (juce::Graphics& g, int width, int h
 juce::Font DravonBrowserLookAndFeel::getComboBoxFont (juce::ComboBox&) { return textFont (13.0f); }
 
 juce::Font DravonBrowserLookAndFeel::getPopupMenuFont() { return textFont (14.0f); }
+
+int DravonBrowserLookAndFeel::getPopupMenuBorderSize() { return 3; }
+
+void DravonBrowserLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
+{
+    // The dark of the panels, edged like their fields.
+    g.fillAll (findColour (juce::PopupMenu::backgroundColourId));
+    g.setColour (fieldOutlineColour);
+    g.drawRect (0, 0, width, height);
+}
+
+juce::Rectangle<int> DravonBrowserLookAndFeel::menuTextArea (juce::Rectangle<int> item) noexcept
+{
+    return item.withTrimmedLeft (menuTickWidth).withTrimmedRight (menuArrowWidth);
+}
+
+void DravonBrowserLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int, int& idealWidth, int& idealHeight)
+{
+    if (isSeparator)
+    {
+        idealWidth = 50;
+        idealHeight = 9;
+        return;
+    }
+
+    // One height for every item, whatever a caller asks: the letters never shrink to fit.
+    idealHeight = menuItemHeight;
+    idealWidth = juce::jmin (juce::roundToInt (std::ceil (getPopupMenuFont().getStringWidthFloat (text))), maxMenuTextWidth) + menuTickWidth + menuArrowWidth;
+}
+
+void DravonBrowserLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive, bool isHighlighted,
+                                                  bool isTicked, bool hasSubMenu, const juce::String& text, const juce::String&, const juce::Drawable*,
+                                                  const juce::Colour* textColourToUse)
+{
+    if (isSeparator)
+    {
+        const auto y = static_cast<float> (area.getCentreY());
+        g.setColour (fieldOutlineColour);
+        g.fillRect (juce::Rectangle<float> (static_cast<float> (area.getX()) + 8.0f, y, static_cast<float> (area.getWidth()) - 16.0f, 1.0f));
+        return;
+    }
+
+    const auto highlighted = isHighlighted && isActive;
+
+    if (highlighted)
+    {
+        g.setColour (findColour (juce::PopupMenu::highlightedBackgroundColourId));
+        g.fillRoundedRectangle (area.toFloat().reduced (2.0f, 1.0f), 3.0f);
+    }
+
+    const auto normal = textColourToUse != nullptr ? *textColourToUse : findColour (juce::PopupMenu::textColourId);
+    const auto colour = highlighted ? findColour (juce::PopupMenu::highlightedTextColourId) : (isActive ? normal : dimTextColour);
+
+    // The ticked entry (the current preset, the zoom in use) shows the display's amber.
+    if (isTicked)
+    {
+        const auto box = area.withWidth (menuTickWidth).toFloat().withSizeKeepingCentre (10.0f, 10.0f);
+        juce::Path tick;
+        tick.startNewSubPath (box.getX(), box.getCentreY());
+        tick.lineTo (box.getX() + box.getWidth() * 0.38f, box.getBottom() - 1.0f);
+        tick.lineTo (box.getRight(), box.getY() + 1.0f);
+        g.setColour (highlighted ? colour : folderColour);
+        g.strokePath (tick, juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
+
+    if (hasSubMenu)
+    {
+        const auto box = area.withTrimmedLeft (area.getWidth() - menuArrowWidth).toFloat().withSizeKeepingCentre (5.0f, 9.0f);
+        juce::Path arrow;
+        arrow.addTriangle (box.getTopLeft(), box.getBottomLeft(), { box.getRight(), box.getCentreY() });
+        g.setColour (colour);
+        g.fillPath (arrow);
+    }
+
+    g.setColour (colour);
+    g.setFont (getPopupMenuFont());
+    vantiro::text::drawElided (g, text, menuTextArea (area).toFloat(), juce::Justification::centredLeft);
+}

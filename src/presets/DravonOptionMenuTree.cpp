@@ -1,5 +1,6 @@
 #include "DravonOptionMenuTree.h"
 
+#include "ElidedText.h"
 #include "ModalPanel.h"
 #include "engine/PresetLocations.h"
 #include "engine/StoredPathText.h"
@@ -148,6 +149,8 @@ void DravonOptionMenuTree::mouseDown (const juce::MouseEvent&)
     if (onMenuOpening)
         onMenuOpening();
 
+    menu.setLookAndFeel (&menuLook.getObject());
+
     // Plug-ins run without modal loops: the choice arrives in the callback, and is acted on
     // once the menu's window is gone (see vantiro::panels::afterMenuHasClosed).
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
@@ -163,6 +166,21 @@ void DravonOptionMenuTree::mouseDown (const juce::MouseEvent&)
                                                                          safeThis->handleMenuChoice (result);
                                                                  });
                         });
+}
+
+juce::String DravonOptionMenuTree::getDisplayedText() const
+{
+    return vantiro::text::elided (getText(), getFont(), static_cast<float> (getBorderSize().subtractedFrom (getLocalBounds()).getWidth()));
+}
+
+void DravonOptionMenuTree::paint (juce::Graphics& g)
+{
+    // The toolkit's label would narrow the letters of a long name first: cut it instead, so
+    // every name shows at one size.
+    g.fillAll (findColour (backgroundColourId));
+    g.setColour (findColour (textColourId).withMultipliedAlpha (isEnabled() ? 1.0f : 0.5f));
+    g.setFont (getFont());
+    g.drawText (getDisplayedText(), getBorderSize().subtractedFrom (getLocalBounds()).toFloat(), getJustificationType(), true);
 }
 
 void DravonOptionMenuTree::handleMenuChoice (int itemId)

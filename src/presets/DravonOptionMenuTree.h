@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DravonBrowserLookAndFeel.h"
 #include "engine/PresetLibrary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,6 +11,9 @@
     Item IDs run from 1 in library order; 0 means no current item. The current file is kept in
     the stored form: relative to the root folder, '\' as the separator. The label's listeners
     hear of a choice made in the pop-up, never of setCurrentFile, selectItem or stepping.
+
+    The label and its pop-up show a name too long for them cut with an ellipsis, in the same
+    letters as a short one; the pop-up is drawn in the pedal's colours.
 
     Previous/next step from a position (getCurrentItemId) that normally is the current file's
     item. The two part when a preset fails to load: the name goes back to the preset whose
@@ -57,6 +61,10 @@ public:
     juce::File getRootFolder() const { return rootFolder; }
 
     void mouseDown (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+
+    /** The text as the label shows it at its size: cut with an ellipsis when too long. */
+    juce::String getDisplayedText() const;
 
     /** Called just before the pop-up opens: nothing of the owner's may stay over it. */
     std::function<void()> onMenuOpening;
@@ -81,6 +89,7 @@ private:
     juce::String wildcard { "*" };
     bool searchSubfolders = true;
     vantiro::presets::Library library;
+    juce::SharedResourcePointer<DravonBrowserLookAndFeel> menuLook;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (DravonOptionMenuTree)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DravonOptionMenuTree)

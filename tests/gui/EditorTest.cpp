@@ -6,7 +6,10 @@
 #include "engine/PresetLocations.h"
 #include "engine/UserSettings.h"
 #include "gui/EditorLayout.h"
+#include "gui/Palette.h"
 #include "gui/VantiroQM5217AudioProcessorEditor.h"
+#include "presets/DravonBrowserLookAndFeel.h"
+#include "presets/ElidedText.h"
 #include "presets/PanelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +113,9 @@ protected:
     /** Writes presetWithDepth (depth) to path inside the preset folder. */
     static void writePreset (const char* path, float depth)
     {
-        vantiro::presetFolder().getChildFile (path).replaceWithText (presetWithDepth (depth).toString());
+        const auto file = vantiro::presetFolder().getChildFile (path);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText (presetWithDepth (depth).toString()));
     }
 
     VantiroQM5217AudioProcessor processor;
@@ -1179,6 +1184,90 @@ TEST_F (Editor, OpeningAMenuTakesTheTooltipAway)
         EXPECT_FALSE (editor->getTooltipWindow().isVisible());
         juce::PopupMenu::dismissAllActiveMenus();
         tick();
+    }
+}
+
+// The menus belong to the pedal: its panels' dark and its typeface rather than the toolkit's
+// grey, and a long preset name is cut with an ellipsis instead of stretching the menu across
+// the screen.
+TEST_F (Editor, MenusWearThePedalsColoursAndStayNarrowForLongNames)
+{
+    writePreset ("An Extremely Long Preset Name That Runs On Well Past The Edge Of Any Sensible Menu.dqmp", 0.3f);
+    writePreset ("Warm.dqmp", 0.2f);
+
+    const auto openMenuWindow = []() -> juce::Component*
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (auto* window = desktop.getComponent (i); window->getName() == "menu" && window->isVisible())
+                return window;
+        return nullptr;
+    };
+
+    constexpr auto widest = DravonBrowserLookAndFeel::maxMenuTextWidth + DravonBrowserLookAndFeel::menuTickWidth + DravonBrowserLookAndFeel::menuArrowWidth +
+                            2 * 3; // and the border on either side
+
+    for (const auto* opener : { "fileButton_", "presetMenu_" })
+    {
+        SCOPED_TRACE (opener);
+        click (control<juce::Component> (opener));
+        auto* window = openMenuWindow();
+        ASSERT_NE (window, nullptr);
+
+        const auto picture = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
+        panel_test::writeScreenshot (picture, juce::String ("menu_") + opener + ".png");
+        EXPECT_EQ (picture.getPixelAt (1, 1), Palette::menu) << "the panels' dark inside the edge";
+        EXPECT_EQ (picture.getPixelAt (0, picture.getHeight() / 2), Palette::fieldOutline) << "edged like the panels' fields";
+        EXPECT_LE (window->getWidth(), widest);
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        tick();
+    }
+}
+
+// The preset display keeps one size of letters: a name too long for it is cut with an
+// ellipsis, never narrowed (the toolkit's label squeezes a long text to 70 % first).
+TEST_F (Editor, TheDisplayCutsALongNameWithAnEllipsisInTheLettersOfAShortOne)
+{
+    const juce::String longName = "An Extremely Long Preset Name That Runs On Past The Display";
+    writePreset ((longName + ".dqmp").toRawUTF8(), 0.3f);
+    auto& display = control<DravonPresetMenu> ("presetMenu_");
+
+    for (const auto& name : { juce::String ("Warm"), longName })
+    {
+        SCOPED_TRACE (name);
+        writePreset ((name + ".dqmp").toRawUTF8(), 0.3f);
+        display.setCurrentFile (name + ".dqmp");
+        ASSERT_EQ (display.getText(), name);
+
+        const auto shown = display.getDisplayedText();
+        const auto textArea = display.getBorderSize().subtractedFrom (display.getLocalBounds());
+        if (name == longName)
+        {
+            EXPECT_TRUE (shown.endsWithChar (vantiro::text::ellipsis)) << shown;
+            EXPECT_TRUE (name.startsWith (shown.dropLastCharacters (1))) << shown;
+            EXPECT_LE (display.getFont().getStringWidthFloat (shown), (float) textArea.getWidth());
+        }
+        else
+        {
+            EXPECT_EQ (shown, name);
+        }
+
+        // What is painted is that text in the display's own font, nothing narrower.
+        const auto painted = display.createComponentSnapshot (display.getLocalBounds(), false, 1.0f);
+        juce::Image expected (juce::Image::ARGB, display.getWidth(), display.getHeight(), true);
+        {
+            juce::Graphics g (expected);
+            g.setColour (display.findColour (juce::Label::textColourId));
+            g.setFont (display.getFont());
+            g.drawText (shown, textArea.toFloat(), display.getJustificationType(), true);
+        }
+
+        int differing = 0;
+        for (int y = 0; y < expected.getHeight(); ++y)
+            for (int x = 0; x < expected.getWidth(); ++x)
+                differing += painted.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+        EXPECT_EQ (differing, 0);
     }
 }
 
