@@ -44,6 +44,7 @@ DravonFileBrowser::~DravonFileBrowser()
 
     // The children go before the look they are drawn with.
     newFolderComponent_.reset();
+    folderList_.reset();
     fileBrowser_.reset();
     setLookAndFeel (nullptr);
 }
@@ -86,6 +87,9 @@ void DravonFileBrowser::buildBrowser (int flags)
     fileBrowser_->addListener (this);
     fileBrowser_->setColour (juce::Label::textColourId, Palette::panelText);
     fileBrowser_->setFilenameBoxLabel ("Name:");
+
+    if (DravonFolderFirstList::canStandInFor (*fileBrowser_))
+        folderList_ = std::make_unique<DravonFolderFirstList> (*fileBrowser_, (flags & FB::canSelectMultipleItems) != 0);
 
     // The name box keeps Escape to itself; here it cancels the panel like everywhere else.
     if (auto* box = nameBox())

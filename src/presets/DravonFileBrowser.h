@@ -1,13 +1,15 @@
 #pragma once
 
 #include "DravonBrowserLookAndFeel.h"
+#include "DravonFolderFirstList.h"
 #include "DravonNewFolderComponent.h"
 #include "gui/Dravon2StateKickButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The toolkit's file browser inside the pedal's own panel art, with OK and CANCEL keys (and a
-    NEW FOLDER key in save mode), shown over the whole editor as a modal panel.
+    NEW FOLDER key in save mode), shown over the whole editor as a modal panel. Its list shows
+    the folders first, as the preset menu does (DravonFolderFirstList).
 
     Browser modes: 1 open a file, 2 open several files, 3 open files and folders, 4 open a
     folder, 5 save a file (adds New Folder). Any other mode builds an empty panel.
@@ -74,6 +76,8 @@ public:
     bool getRestoreParentModal() const noexcept { return restoreParentModal; }
 
     juce::FileBrowserComponent* getFileBrowser() noexcept { return fileBrowser_.get(); }
+    /** The list the browser shows its folder in (folders first); nullptr without a browser. */
+    DravonFolderFirstList* getFileList() noexcept { return folderList_.get(); }
     juce::Button* getOkButton() noexcept { return okButton_.get(); }
     juce::Button* getCancelButton() noexcept { return cancelButton_.get(); }
     juce::Button* getNewFolderButton() noexcept { return newFolderButton_.get(); }
@@ -128,6 +132,7 @@ protected:
     // until the browser is gone.
     std::unique_ptr<juce::WildcardFileFilter> fileFilter_;
     std::unique_ptr<juce::FileBrowserComponent> fileBrowser_;
+    std::unique_ptr<DravonFolderFirstList> folderList_; // inside fileBrowser_, over its own list
     std::unique_ptr<DravonNewFolderComponent> newFolderComponent_;
 
 private:

@@ -8,6 +8,7 @@
 #include "common/MouseEvents.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "engine/PresetLocations.h"
+#include "presets/DravonFolderFirstList.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -156,12 +157,40 @@ inline void waitForListing (juce::FileBrowserComponent& browser)
     pump (60);
 }
 
+/** The list the user sees in the browser: ours, which stands in for the toolkit's. */
+inline DravonFolderFirstList* shownListOf (juce::FileBrowserComponent& browser)
+{
+    for (auto* child : browser.getChildren())
+        if (auto* list = dynamic_cast<DravonFolderFirstList*> (child); list != nullptr && list->isVisible())
+            return list;
+
+    return nullptr;
+}
+
+/** The component that draws a row of a list and takes its clicks, while the row is in view. */
+inline juce::Component* rowComponentOf (juce::ListBox& list, int row)
+{
+    auto* rows = list.getViewport()->getViewedComponent();
+    const auto y = row * list.getRowHeight() + list.getRowHeight() / 2;
+    auto* found = rows != nullptr ? rows->getComponentAt (rows->getWidth() / 2, y) : nullptr;
+    return found != rows ? found : nullptr;
+}
+
+/** The names the browser's list shows, top to bottom. */
 inline juce::StringArray listedNames (juce::FileBrowserComponent& browser)
 {
     waitForListing (browser);
-    auto& list = browser.getDisplayComponent()->directoryContentsList;
     juce::StringArray names;
 
+    if (auto* shown = shownListOf (browser))
+    {
+        for (int row = 0; row < shown->getNumRows(); ++row)
+            names.add (shown->getFile (row).getFileName());
+
+        return names;
+    }
+
+    auto& list = browser.getDisplayComponent()->directoryContentsList;
     for (int i = 0; i < list.getNumFiles(); ++i)
         names.add (list.getFile (i).getFileName());
 

@@ -311,19 +311,35 @@ TEST_F (SaveBrowser, PanelsOverTheBrowserHideItsOwnKeys)
     EXPECT_TRUE (isShown (saveButton()) && isShown (files()));
 }
 
-TEST_F (SaveBrowser, ListsByNameAsTheMenuDoesWithFoldersAmongTheFiles)
+// The list reads as the preset menu does: the folders first, then the presets, each by name
+// (the toolkit's own list mixes the folders among the files on Linux).
+TEST_F (SaveBrowser, ListsTheFoldersFirstThenThePresetsEachByNameAsTheMenuDoes)
 {
     for (const auto* name : { "chop 10.dqmp", "Chop 2.dqmp", "b 10/x.dqmp", "B 9/x.dqmp", "Alpha.dqmp", "alpha 3.dqmp" })
         preset (name);
 
     open();
-    auto listed = listedNames (files());
-    auto expected = listed;
-    std::sort (expected.begin(), expected.end(), [] (const juce::String& a, const juce::String& b) { return vantiro::presets::compareNames (a, b) < 0; });
+    const auto listed = listedNames (files());
+    EXPECT_EQ (listed, juce::StringArray ({ "B 9", "b 10", "alpha 3.dqmp", "Alpha.dqmp", "Chop 2.dqmp", "chop 10.dqmp" })) << listed.joinIntoString (", ");
 
-    EXPECT_EQ (listed.size(), 6);
-    EXPECT_EQ (listed, expected);
-    EXPECT_EQ (listed, juce::StringArray ({ "alpha 3.dqmp", "Alpha.dqmp", "B 9", "b 10", "Chop 2.dqmp", "chop 10.dqmp" })) << listed.joinIntoString (", ");
+    menu.refreshMenu();
+    juce::StringArray inTheMenu;
+    const auto menuShown = menu.buildPopupMenu();
+    for (juce::PopupMenu::MenuItemIterator entry (menuShown); entry.next();)
+        inTheMenu.add (entry.getItem().text);
+    EXPECT_EQ (listed, inTheMenu) << inTheMenu.joinIntoString (", ");
+
+    // Inside a folder the same order holds, and the list starts at its top.
+    preset ("b 10/Sub/y.dqmp");
+    auto& list = *shownListOf (files());
+    const auto folderRow = listed.indexOf ("b 10");
+    auto* folderItem = rowComponentOf (list, folderRow);
+    ASSERT_NE (folderItem, nullptr);
+    folderItem->mouseDown (mouseEventFor (*folderItem));
+    folderItem->mouseDoubleClick (mouseEventFor (*folderItem, 2));
+    pump (100);
+    EXPECT_EQ (files().getRoot(), root.getChildFile ("b 10"));
+    EXPECT_EQ (listedNames (files()), juce::StringArray ({ "Sub", "x.dqmp" }));
 }
 
 TEST_F (SaveBrowser, DoubleClickingAPresetAsksToOverwriteIt)
@@ -331,17 +347,13 @@ TEST_F (SaveBrowser, DoubleClickingAPresetAsksToOverwriteIt)
     preset ("Deep.dqmp");
     open();
 
-    auto* list = dynamic_cast<juce::ListBox*> (files().getDisplayComponent());
+    preset ("A Folder Listed First/x.dqmp");
+    files().refresh();
+    auto* list = shownListOf (files());
     ASSERT_NE (list, nullptr);
-    auto& contents = files().getDisplayComponent()->directoryContentsList;
-
-    int row = -1;
-    for (int i = 0; i < contents.getNumFiles(); ++i)
-        if (contents.getFile (i).getFileName() == "Deep.dqmp")
-            row = i;
-
-    ASSERT_GE (row, 0);
-    auto* item = list->getComponentForRowNumber (row);
+    const auto row = listedNames (files()).indexOf ("Deep.dqmp");
+    ASSERT_EQ (row, 1) << "after the folder";
+    auto* item = rowComponentOf (*list, row);
     ASSERT_NE (item, nullptr);
     ASSERT_TRUE (canTakeInput (*item));
 
@@ -663,8 +675,7 @@ TEST_F (SaveBrowser, Screenshots)
     open();
     typeName ("Deep Pulse");
     pump (250);
-    auto& list = *dynamic_cast<juce::ListBox*> (files().getDisplayComponent());
-    list.selectRow (2);
+    shownListOf (files())->selectRow (3);
     const auto browserShot = snapshot (pedal);
     writeScreenshot (browserShot, "preset_save_browser.png");
 
