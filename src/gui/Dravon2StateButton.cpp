@@ -35,6 +35,12 @@ void Dravon2StateButton::mouseUp (const juce::MouseEvent& e)
     juce::Button::mouseUp (e);
 }
 
+void Dravon2StateButton::setPlateArea (juce::Rectangle<int> area)
+{
+    plateArea = area;
+    repaint();
+}
+
 void Dravon2StateButton::flashHalf (bool rightHalf)
 {
     flashRightHalf = rightHalf;
@@ -59,7 +65,7 @@ void Dravon2StateButton::paintButton (juce::Graphics& g, bool, bool isButtonDown
 
     if (flashLevel > 0.0f)
     {
-        const auto bounds = getLocalBounds().toFloat().reduced (2.0f);
+        const auto bounds = plateArea.value_or (getLocalBounds()).toFloat().reduced (2.0f);
         const auto half = flashRightHalf ? bounds.withTrimmedLeft (bounds.getWidth() * 0.5f) : bounds.withTrimmedRight (bounds.getWidth() * 0.5f);
         g.setColour (Palette::copyFlash.withAlpha (0.55f * flashLevel));
         g.fillRoundedRectangle (half, 4.0f);

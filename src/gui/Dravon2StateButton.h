@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 /** A latching button drawn from a two-frame strip: frame 0 off, frame 1 on, scaled into the
     component's bounds.
 
@@ -21,6 +23,9 @@ public:
 
     /** Makes the two halves select off and on instead of every click toggling. */
     void setHalvesSelect (bool shouldSelectByHalf) noexcept { halvesSelect = shouldSelectByHalf; }
+
+    /** The part of the button its plate covers (all of it unless set): the flash lights that. */
+    void setPlateArea (juce::Rectangle<int> area);
 
     /** Lights one half up for a moment (the channel just copied onto); fadeFlash lets it die away. */
     void flashHalf (bool rightHalf);
@@ -45,6 +50,7 @@ private:
     FilmStrip filmStrip;
     bool halvesSelect = false;
     bool pressedOnSideItIsAt = false;
+    std::optional<juce::Rectangle<int>> plateArea;
     float flashLevel = 0.0f;
     bool flashRightHalf = false;
 

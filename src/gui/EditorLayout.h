@@ -63,10 +63,14 @@ inline constexpr Box type3Caption { 160, 172, 55, 10 };
 inline constexpr std::array<int, 3> leverPositionRows { type1Caption.centreY() - typeLever.y, type2Caption.centreY() - typeLever.y,
                                                         type3Caption.centreY() - typeLever.y };
 
-/** The visible copy key: its click area reaches higher, but the key itself lines up with the
-    channel switch beside it and keeps clear of the top strip.
+/** The channel row's two keys as drawn, level with each other: one top (the channel switch's,
+    clear of the top strip) and one bottom (the copy key's click area ends there). The copy key's
+    click area reaches higher; the switch's plate leaves the last rows of its area to the seat.
 */
-inline constexpr Box abCopyKey { abCopy.x, abButton.y, abCopy.width, abCopy.bottom() - abButton.y };
+inline constexpr int channelKeysTop = abButton.y;
+inline constexpr int channelKeysBottom = abCopy.bottom();
+inline constexpr Box abCopyKey { abCopy.x, channelKeysTop, abCopy.width, channelKeysBottom - channelKeysTop };
+inline constexpr Box abSwitchKey { abButton.x, channelKeysTop, abButton.width, channelKeysBottom - channelKeysTop };
 
 /** Where the artwork prints its captions: under each knob (as wide as the knob), the lever's,
     the model's name, the channel row's and the footswitch's. Nothing the editor shows over the
@@ -95,6 +99,24 @@ inline constexpr Box beatLockMark { 63, 66, 26, 14 };
 inline constexpr Box bypass { 222, 354, 90, 99 };
 inline constexpr Box logo { 15, 383, 109, 58 };
 
+/** The enclosure: the picture less a pixel all round, with rounded corners, and its rim (a
+    highlight just inside the outline). */
+inline constexpr float enclosureInset = 1.0f;
+inline constexpr float enclosureCornerRadius = 14.0f;
+inline constexpr float enclosureRimWidth = 2.5f;
+
+/** The four screws of the lid (centres) and their radius; the two at the bottom sit in the
+    rounded corners, clear of the rim. */
+inline constexpr float screwRadius = 4.0f;
+inline constexpr std::array<juce::Point<float>, 4> screws { { { 11.0f, 45.0f }, { 314.0f, 45.0f }, { 11.0f, 443.0f }, { 314.0f, 443.0f } } };
+
+/** The save browser's file browser, and within it, this far in from its edges, the folder bar,
+    the list and the name row: the art's well behind them lines up with their edges. */
+inline constexpr Box fileBrowser { 12, 59, 300, 275 };
+inline constexpr int fileBrowserInset = 4;
+inline constexpr Box fileBrowserContent { fileBrowser.x + fileBrowserInset, fileBrowser.y + fileBrowserInset, fileBrowser.width - 2 * fileBrowserInset,
+                                          fileBrowser.height - 2 * fileBrowserInset };
+
 // Alert icons: the areas each icon image may use.
 inline constexpr Box warningIcon { 141, 114, 44, 39 };
 inline constexpr Box roundIcon { 142, 115, 41, 41 };
@@ -117,4 +139,5 @@ static_assert (leverPositionRows[0] >= 0 && leverPositionRows[0] < leverPosition
                    leverPositionRows[2] < typeLever.height,
                "the lever's positions lie within it, top to bottom");
 static_assert (abCopyKey.y >= abCopy.y && abCopyKey.bottom() == abCopy.bottom(), "the copy key lies within its click area");
+static_assert (abSwitchKey.y == abButton.y && abSwitchKey.bottom() <= abButton.bottom(), "the channel switch's plate lies within its area");
 } // namespace EditorLayout

@@ -59,6 +59,7 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
 
     // The channel switch is a slide switch: its A half selects A, its B half B.
     addControl (abButton_, "abButton_", layout::abButton).setHalvesSelect (true);
+    abButton_->setPlateArea (layout::abSwitchKey.toRectangle() - layout::abButton.toRectangle().getPosition());
     addControl (abCopyButton_, "abCopyButton_", layout::abCopy);
     addControl (bypassButton_, "bypassButton_", layout::bypass);
     addControl (stereoSpreadButton_, "stereoSpreadButton_", layout::stereoButton);

@@ -1,6 +1,7 @@
 #include "DravonBrowserLookAndFeel.h"
 
 #include "ElidedText.h"
+#include "gui/EditorLayout.h"
 #include "gui/Palette.h"
 
 #include <cmath>
@@ -177,7 +178,8 @@ void DravonBrowserLookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComp
     constexpr int rowHeight = 24;
     constexpr int labelWidth = 46;
 
-    auto area = browser.getLocalBounds().reduced (4);
+    // The art's well lies exactly around this.
+    auto area = browser.getLocalBounds().reduced (EditorLayout::fileBrowserInset);
 
     auto top = area.removeFromTop (rowHeight);
     if (goUpButton != nullptr)

@@ -83,7 +83,10 @@ void DravonFileBrowser::buildBrowser (int flags)
 
     fileBrowser_ = std::make_unique<juce::FileBrowserComponent> (flags, initialFolder, fileFilter_.get(), nullptr);
     addAndMakeVisible (*fileBrowser_);
-    fileBrowser_->setBounds (12, 59, 300, 275);
+    // Made without a parent, it took its boxes' colours and up key from the toolkit's look: now
+    // that it sits on the panel, it takes them from the panel's.
+    fileBrowser_->sendLookAndFeelChange();
+    fileBrowser_->setBounds (EditorLayout::fileBrowser.toRectangle());
     fileBrowser_->addListener (this);
     fileBrowser_->setColour (juce::Label::textColourId, Palette::panelText);
     fileBrowser_->setFilenameBoxLabel ("Name:");

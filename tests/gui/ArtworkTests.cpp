@@ -363,22 +363,163 @@ TEST (Artwork, KnobPointerIsOneUnbrokenLine)
     }
 }
 
-// The copy key sits level with the channel switch and keeps clear of the top strip.
+// The copy key sits level with the channel switch, top and bottom, and keeps clear of the top
+// strip.
 TEST (Artwork, CopyKeyLinesUpWithTheChannelSwitch)
 {
-    const auto topRowOf = [] (const juce::Image& frame, int x)
+    // The first and the last row of a frame's column that the key covers.
+    const auto rowsOf = [] (const juce::Image& frame, int x)
     {
+        std::pair<int, int> rows { -1, -1 };
         for (int y = 0; y < frame.getHeight(); ++y)
             if (frame.getPixelAt (x, y).getAlpha() > 128)
-                return y;
-        return -1;
+            {
+                if (rows.first < 0)
+                    rows.first = y;
+                rows.second = y;
+            }
+        return rows;
     };
 
-    const auto channel = frameOf (load ("switch_ab_62x23_2frames.png"), 2, 0);
-    for (const auto* name : { "plate_copy_a_to_b_75x25_2frames.png", "plate_copy_b_to_a_75x25_2frames.png" })
+    for (const auto* channelFrame : { "switch_ab_62x23_2frames.png" })
+        for (const auto frame : { 0, 1 })
+        {
+            const auto [channelTop, channelBottom] = rowsOf (frameOf (load (channelFrame), 2, frame), 31);
+
+            for (const auto* name : { "plate_copy_a_to_b_75x25_2frames.png", "plate_copy_b_to_a_75x25_2frames.png" })
+            {
+                SCOPED_TRACE (juce::String (name) + " beside the switch's frame " + juce::String (frame));
+                const auto [copyTop, copyBottom] = rowsOf (frameOf (load (name), 2, 0), 37);
+                EXPECT_EQ (layout::abCopy.y + copyTop, layout::abButton.y + channelTop);
+                EXPECT_EQ (layout::abCopy.y + copyBottom, layout::abButton.y + channelBottom);
+                EXPECT_GE (layout::abCopy.y + copyTop, layout::presetMenu.bottom() + 4);
+            }
+        }
+
+    // The seats the background draws for them end level too.
+    const auto background = load ("pedal_background_325x454.png");
+    const auto seatBottom = [&] (int x)
     {
-        const auto copy = frameOf (load (name), 2, 0);
-        EXPECT_EQ (layout::abCopy.y + topRowOf (copy, 37), layout::abButton.y + topRowOf (channel, 31)) << name;
-        EXPECT_GE (layout::abCopy.y + topRowOf (copy, 37), layout::presetMenu.bottom() + 4) << name;
+        int bottom = -1;
+        for (int y = layout::abButton.y; y < layout::abButton.bottom() + 3; ++y)
+            if (background.getPixelAt (x, y).getBrightness() < 0.1f)
+                bottom = y;
+        return bottom;
+    };
+    EXPECT_EQ (seatBottom (layout::abButton.x + 31), seatBottom (layout::abCopy.x + 37));
+}
+
+// The screws hold the lid inside its rim: a screw in a rounded corner keeps clear of the rim's
+// curve (the bottom right one sat on it), one beside a straight edge of the edge.
+TEST (Artwork, ScrewsKeepClearOfTheRoundedCorners)
+{
+    const auto outer = juce::Rectangle<float> (0.0f, 0.0f, (float) layout::width, (float) layout::height).reduced (layout::enclosureInset);
+    const auto radius = layout::enclosureCornerRadius;
+    const auto inner = outer.reduced (radius); // the corners' centres are this one's corners
+    constexpr float clearance = 1.5f;
+
+    for (const auto& screw : layout::screws)
+    {
+        SCOPED_TRACE (screw.toString());
+        const auto nearestCentre = inner.getConstrainedPoint (screw);
+        const auto inCorner = nearestCentre != screw && nearestCentre.x != screw.x && nearestCentre.y != screw.y;
+
+        // How far the screw's edge stays inside the rim's inner edge.
+        const auto room = inCorner ? radius - layout::enclosureRimWidth - (screw.getDistanceFrom (nearestCentre) + layout::screwRadius)
+                                   : juce::jmin (screw.x - outer.getX(), outer.getRight() - screw.x, screw.y - outer.getY(), outer.getBottom() - screw.y) -
+                                         layout::enclosureRimWidth - layout::screwRadius;
+        EXPECT_GE (room, clearance);
     }
+
+    // And the picture has them there: the head of each screw is grey chrome, not red enamel.
+    const auto background = load ("pedal_background_325x454.png");
+    for (const auto& screw : layout::screws)
+    {
+        int chrome = 0;
+        for (int y = (int) screw.y - 3; y <= (int) screw.y + 3; ++y)
+            for (int x = (int) screw.x - 3; x <= (int) screw.x + 3; ++x)
+                if (const auto p = background.getPixelAt (x, y); p.getSaturation() < 0.2f && p.getBrightness() > 0.4f)
+                    ++chrome;
+        EXPECT_GE (chrome, 20) << screw.toString();
+    }
+}
+
+// In every position the lever shows as a lever: some of its chrome lies beyond the nut it turns
+// in. The middle position used to be a ball right over the nut, which looked like a bare nut.
+TEST (Artwork, TheLeverShowsBeyondItsNutInEveryPosition)
+{
+    const auto strip = load ("lever_48x80_3frames.png");
+    const auto pivot = juce::Point<float> (layout::typeLever.width / 2.0f, (float) layout::leverPositionRows[1]);
+    constexpr float washerRadius = 13.5f; // the chrome ring the background draws round the nut
+
+    for (int position = 0; position < 3; ++position)
+    {
+        SCOPED_TRACE (position);
+        const auto frame = frameOf (strip, 3, position);
+        int beyond = 0;
+
+        for (int y = 0; y < frame.getHeight(); ++y)
+            for (int x = 0; x < frame.getWidth(); ++x)
+                if (const auto p = frame.getPixelAt (x, y);
+                    p.getAlpha() > 200 && p.getBrightness() > 0.45f && pivot.getDistanceFrom ({ x + 0.5f, y + 0.5f }) > washerRadius)
+                    ++beyond;
+
+        EXPECT_GE (beyond, 40);
+    }
+}
+
+// The well the browser's art draws behind the folder bar, the list and the name row has its
+// edges on theirs.
+TEST (Artwork, TheBrowserWellLinesUpWithTheFolderBar)
+{
+    const auto art = load ("panel_browser_background_325x454.png");
+    const auto well = layout::fileBrowserContent.toRectangle();
+    const auto middle = well.getCentre();
+
+    // Darker just inside each edge than just outside it, and no darker outside than further out.
+    const std::pair<juce::Point<int>, juce::Point<int>> edges[] {
+        { { well.getX(), middle.y }, { -1, 0 } },
+        { { well.getRight() - 1, middle.y }, { 1, 0 } },
+        { { middle.x, well.getY() }, { 0, -1 } },
+        { { middle.x, well.getBottom() - 1 }, { 0, 1 } },
+    };
+
+    for (const auto& [inside, outwards] : edges)
+    {
+        SCOPED_TRACE (inside.toString());
+        const auto in = art.getPixelAt (inside.x, inside.y).getBrightness();
+        const auto out = art.getPixelAt (inside.x + outwards.x, inside.y + outwards.y).getBrightness();
+        const auto further = art.getPixelAt (inside.x + 4 * outwards.x, inside.y + 4 * outwards.y).getBrightness();
+        EXPECT_LT (in, out - 0.02f);
+        EXPECT_NEAR (out, further, 0.02f);
+    }
+}
+
+// Every dialog key leaves room round its caption; NEW FOLDER, the longest, ran nearly from end
+// to end of its key.
+TEST (Artwork, DialogKeysLeaveRoomAtBothEndsOfTheirCaptions)
+{
+    constexpr int keyLeft = 3, keyRight = 129; // the key's body within its 132-pixel frame
+    constexpr int room = 14;
+
+    for (const auto* name : { "button_ok_132x51_2frames.png", "button_cancel_132x51_2frames.png", "button_save_132x51_2frames.png",
+                              "button_new_folder_132x51_2frames.png", "button_overwrite_132x51_2frames.png" })
+        for (const auto pressed : { 0, 1 })
+        {
+            SCOPED_TRACE (juce::String (name) + (pressed == 1 ? " pressed" : ""));
+            const auto frame = frameOf (load (name), 2, pressed);
+            int first = frame.getWidth(), last = -1;
+
+            for (int y = 0; y < frame.getHeight(); ++y)
+                for (int x = 0; x < frame.getWidth(); ++x)
+                    if (isCream (frame.getPixelAt (x, y)))
+                    {
+                        first = std::min (first, x);
+                        last = std::max (last, x);
+                    }
+
+            ASSERT_GE (last, first) << "a caption is printed";
+            EXPECT_GE (first - keyLeft, room);
+            EXPECT_GE (keyRight - last, room);
+        }
 }

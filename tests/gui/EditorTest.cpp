@@ -440,6 +440,32 @@ TEST_F (Editor, ScreenshotsForReview)
     editor->handleOptionsMenu (3);
     save ("editor_alert.png");
     control<DravonAlertComponent> ("alert_").okButtonClicked();
+
+    // At 200 %, in the double-resolution set: the panels with a library of folders and presets
+    // (one with a name too long for its row), the new-folder panel and a question.
+    writePreset ("Slow Swells/Ocean Breath.dqmp", 0.4f);
+    writePreset ("Classic Amp/Combo Throb.dqmp", 0.4f);
+    for (const auto* name : { "Helicopter", "Machine Gun", "A Preset Whose Name Is Far Too Long For Any Row Of The List" })
+        writePreset ((juce::String (name) + ".dqmp").toRawUTF8(), 0.3f);
+
+    editor->setWorkArea ({ 0, 0, 4000, 4000 });
+    editor->setZoom (200);
+    ASSERT_EQ (editor->getArtworkResolution(), 2);
+    save ("editor_200_b_sync.png");
+
+    auto& browser = control<DravonPresetBrowser> ("savePresetBrowser_");
+    editor->handleOptionsMenu (2);
+    panel_test::waitForListing (*browser.getFileBrowser());
+    save ("editor_200_save_browser.png");
+    browser.newFolderButtonClicked();
+    save ("editor_200_new_folder.png");
+    browser.getNewFolderComponent()->hidePanel();
+    browser.cancelButtonClicked();
+
+    auto& overwrite = control<DravonOverwriteComponent> ("overwritePresetComponent_");
+    overwrite.ask ("Are you sure you want to overwrite this preset?\n\n\"Helicopter.dqmp\"", [] {});
+    save ("editor_200_question.png");
+    overwrite.cancelButtonClicked();
 }
 
 TEST_F (Editor, OptionsMenuFlows)

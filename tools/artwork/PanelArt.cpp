@@ -122,11 +122,13 @@ juce::Image browserBackground()
                            [] (Graphics& g)
                            {
                                fillPanel (g, { 0.0f, 0.0f, static_cast<float> (panelWidth), static_cast<float> (panelHeight) });
-                               rule (g, 50.0f, 12.0f, 313.0f);
 
-                               // A soft well behind the file list.
+                               // A soft well behind the folder bar, the list and the name row, its
+                               // edges on theirs; the rule under the caption as wide.
+                               const auto well = EditorLayout::fileBrowserContent.toFloat();
+                               rule (g, 50.0f, well.getX(), well.getRight());
                                g.setColour (juce::Colours::black.withAlpha (0.25f));
-                               g.fillRoundedRectangle (10.0f, 57.0f, 304.0f, 279.0f, 4.0f);
+                               g.fillRoundedRectangle (well, 3.0f);
                            });
 }
 
@@ -171,7 +173,9 @@ juce::Image dialogButtonStrip (const juce::String& text)
                                               g.setColour (juce::Colours::black);
                                               g.drawRoundedRectangle (body, 6.0f, 1.0f);
 
-                                              g.setFont (Canvas::sansBold (15.0f, 0.12f));
+                                              // Sized for the longest caption, NEW FOLDER, to keep
+                                              // room at both ends of the key.
+                                              g.setFont (Canvas::sansBold (13.5f, 0.1f));
                                               g.setColour (juce::Colours::black.withAlpha (0.6f));
                                               g.drawText (text, body.translated (0.0f, -0.8f), juce::Justification::centred, false);
                                               g.setColour (Palette::ink.withAlpha (pressed == 1 ? 0.85f : 1.0f));

@@ -161,31 +161,34 @@ void drawLeverNut (Graphics& g, Point<float> c)
 // The lever pivots on the middle caption's row, so its middle position sits beside SQUARE.
 Point<float> leverPivotIn (Rectangle<float> lever) { return { lever.getCentreX(), lever.getY() + static_cast<float> (EditorLayout::leverPositionRows[1]) }; }
 
-// position: 0 up, 1 middle (towards the player), 2 down. c is the pivot; each position's ball
-// ends on the row of its caption (EditorLayout::leverPositionRows, relative to the lever's top).
+// position: 0 up, 1 middle, 2 down. c is the pivot; up and down end their ball on the row of
+// their caption (EditorLayout::leverPositionRows, relative to the lever's top). In the middle
+// the bat is tipped towards the captions and points at the middle one, shorter for leaning
+// towards the player, its ball a little larger: seen from above, a lever standing straight up
+// would show only its ball over the nut and look like a bare nut.
 void drawLever (Graphics& g, Point<float> c, float leverTop, int position)
 {
     drawLeverNut (g, c);
 
-    // In the middle the bat points at the player: foreshortened, its ball big and close, right
-    // over the pivot. Up, the ball stays whole inside the lever's frame.
-    const auto ballRadius = position == 1 ? 7.0f : 5.0f;
+    const auto ballRadius = position == 1 ? 5.8f : 5.0f;
     const auto row = leverTop + static_cast<float> (EditorLayout::leverPositionRows[static_cast<size_t> (position)]);
-    const auto tipY = position == 0 ? juce::jmax (row, leverTop + ballRadius) : (position == 1 ? c.y + 1.0f : row);
-    const auto tip = Point<float> (c.x, tipY);
+    const auto tip = position == 1 ? Point<float> (c.x + 13.0f, c.y) : Point<float> (c.x, position == 0 ? juce::jmax (row, leverTop + ballRadius) : row);
 
-    // The bat: a tapered chrome rod, wider at the pivot.
+    // The bat: a tapered chrome rod, wider at the pivot, lit across its width from the upper left.
+    const auto along = (tip - c) / juce::jmax (1.0f, c.getDistanceFrom (tip));
+    const auto across = Point<float> (std::abs (along.y), std::abs (along.x));
     Path bat;
-    bat.startNewSubPath (c.x - 3.6f, c.y);
-    bat.lineTo (tip.x - 2.4f, tip.y);
-    bat.lineTo (tip.x + 2.4f, tip.y);
-    bat.lineTo (c.x + 3.6f, c.y);
+    bat.startNewSubPath (c - across * 3.6f);
+    bat.lineTo (tip - across * 2.4f);
+    bat.lineTo (tip + across * 2.4f);
+    bat.lineTo (c + across * 3.6f);
     bat.closeSubPath();
 
     juce::DropShadow (Colour (0x90000000), 4, { 3, 3 }).drawForPath (g, bat);
-    juce::DropShadow (Colour (0x90000000), position == 1 ? 6 : 4, { 3, position == 1 ? 5 : 3 }).drawForPath (g, circle (tip, ballRadius));
+    juce::DropShadow (Colour (0x90000000), position == 1 ? 5 : 4, { 3, position == 1 ? 4 : 3 }).drawForPath (g, circle (tip, ballRadius));
 
-    ColourGradient rod (Palette::chromeDark, c.x - 3.6f, c.y, Palette::chromeDark, c.x + 3.6f, c.y, false);
+    const auto left = c - across * 3.6f, right = c + across * 3.6f;
+    ColourGradient rod (Palette::chromeDark, left.x, left.y, Palette::chromeDark, right.x, right.y, false);
     rod.addColour (0.3, Palette::chromeLight);
     rod.addColour (0.55, Palette::chromeMid);
     g.setGradientFill (rod);
@@ -348,8 +351,8 @@ void drawEnclosure (Graphics& g)
     const auto h = static_cast<float> (EditorLayout::height);
     g.fillAll (Palette::desk);
 
-    const auto body = Rectangle<float> (0.0f, 0.0f, w, h).reduced (1.0f);
-    const auto shape = roundedBox (body, 14.0f);
+    const auto body = Rectangle<float> (0.0f, 0.0f, w, h).reduced (EditorLayout::enclosureInset);
+    const auto shape = roundedBox (body, EditorLayout::enclosureCornerRadius);
 
     ColourGradient paint (Palette::enamelLight, 40.0f, 30.0f, Palette::enamelDark, w - 10.0f, h, false);
     paint.addColour (0.45, Palette::enamelMid);
@@ -369,7 +372,7 @@ void drawEnclosure (Graphics& g)
 
     // Rounded edge: light catches the top-left rim, the lower-right falls into shadow.
     g.setGradientFill (ColourGradient (juce::Colours::white.withAlpha (0.45f), 0.0f, 0.0f, juce::Colours::black.withAlpha (0.6f), w, h, false));
-    g.strokePath (roundedBox (body.reduced (0.8f), 13.2f), juce::PathStrokeType (1.6f));
+    g.strokePath (roundedBox (body.reduced (0.8f), EditorLayout::enclosureCornerRadius - 0.8f), juce::PathStrokeType (1.6f));
     g.setColour (juce::Colours::black.withAlpha (0.55f));
     g.strokePath (shape, juce::PathStrokeType (1.0f));
 }
@@ -519,7 +522,7 @@ void drawBackground (Graphics& g)
     drawDisplayWindow (g);
 
     // Second row: channel switch, copy key, and the two LED keys.
-    drawRecess (g, EditorLayout::abButton.toFloat().expanded (0.5f), 6.0f);
+    drawRecess (g, EditorLayout::abSwitchKey.toFloat().expanded (0.5f), 6.0f);
     drawRecess (g, EditorLayout::abCopyKey.toFloat().expanded (0.5f), 5.0f);
     drawRecess (g, EditorLayout::syncButton.toFloat().expanded (0.5f), 5.0f);
     drawRecess (g, EditorLayout::stereoButton.toFloat().expanded (0.5f), 5.0f);
@@ -582,10 +585,10 @@ void drawBackground (Graphics& g)
 
     drawLogo (g);
 
-    Canvas::drawScrew (g, { 11.0f, 45.0f }, 4.0f, 0.6f);
-    Canvas::drawScrew (g, { 314.0f, 45.0f }, 4.0f, 2.1f);
-    Canvas::drawScrew (g, { 9.5f, 445.5f }, 4.0f, 1.2f);
-    Canvas::drawScrew (g, { 316.5f, 446.0f }, 4.0f, 0.2f);
+    // Each slot turned its own way, as screws end up when driven.
+    constexpr std::array<float, 4> slotAngles { 0.6f, 2.1f, 1.2f, 0.2f };
+    for (size_t i = 0; i < EditorLayout::screws.size(); ++i)
+        Canvas::drawScrew (g, EditorLayout::screws[i], EditorLayout::screwRadius, slotAngles[i]);
 }
 } // namespace
 
@@ -677,39 +680,41 @@ juce::Image abSwitchStrip()
 {
     std::vector<juce::Image> images;
     const auto w = EditorLayout::abButton.width, h = EditorLayout::abButton.height;
+    // The plate ends level with the copy key beside it; below it the frame stays see-through.
+    const auto plateHeight = static_cast<float> (EditorLayout::abSwitchKey.height);
 
     for (int b = 0; b < 2; ++b)
-        images.push_back (
-            Canvas::render (w, h,
-                            [&] (Graphics& g)
-                            {
-                                const Rectangle<float> area (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
-                                drawKey (g, area, false);
+        images.push_back (Canvas::render (w, h,
+                                          [&] (Graphics& g)
+                                          {
+                                              const Rectangle<float> area (0.0f, 0.0f, static_cast<float> (w), plateHeight);
+                                              drawKey (g, area, false);
 
-                                // The slot the slider runs in.
-                                const auto slot = Rectangle<float> (15.0f, 6.5f, 32.0f, 10.0f);
-                                g.setColour (Colour (0xff050506));
-                                g.fillRoundedRectangle (slot, 5.0f);
-                                g.setColour (juce::Colours::white.withAlpha (0.15f));
-                                g.drawLine (slot.getX() + 4.0f, slot.getBottom() + 0.3f, slot.getRight() - 4.0f, slot.getBottom() + 0.3f, 0.6f);
+                                              // The slot the slider runs in.
+                                              const auto slot = Rectangle<float> (15.0f, 0.0f, 32.0f, 10.0f).withCentre ({ 31.0f, area.getCentreY() });
+                                              g.setColour (Colour (0xff050506));
+                                              g.fillRoundedRectangle (slot, 5.0f);
+                                              g.setColour (juce::Colours::white.withAlpha (0.15f));
+                                              g.drawLine (slot.getX() + 4.0f, slot.getBottom() + 0.3f, slot.getRight() - 4.0f, slot.getBottom() + 0.3f, 0.6f);
 
-                                // Letters: the active channel's is lit.
-                                g.setFont (Canvas::sansBold (11.0f));
-                                g.setColour (b == 0 ? Palette::keyText : Palette::keyText.withAlpha (0.35f));
-                                g.drawText ("A", Rectangle<float> (2.0f, 0.0f, 12.0f, static_cast<float> (h)), juce::Justification::centred, false);
-                                g.setColour (b == 1 ? Palette::keyText : Palette::keyText.withAlpha (0.35f));
-                                g.drawText ("B", Rectangle<float> (48.0f, 0.0f, 12.0f, static_cast<float> (h)), juce::Justification::centred, false);
+                                              // Letters: the active channel's is lit.
+                                              g.setFont (Canvas::sansBold (11.0f));
+                                              g.setColour (b == 0 ? Palette::keyText : Palette::keyText.withAlpha (0.35f));
+                                              g.drawText ("A", Rectangle<float> (2.0f, 0.0f, 12.0f, plateHeight), juce::Justification::centred, false);
+                                              g.setColour (b == 1 ? Palette::keyText : Palette::keyText.withAlpha (0.35f));
+                                              g.drawText ("B", Rectangle<float> (48.0f, 0.0f, 12.0f, plateHeight), juce::Justification::centred, false);
 
-                                // Chrome slider dot.
-                                const auto c = Point<float> (b == 0 ? 21.5f : 40.5f, slot.getCentreY());
-                                juce::DropShadow (Colour (0xc0000000), 2, { 1, 1 }).drawForPath (g, circle (c, 6.0f));
-                                ColourGradient dot (Palette::chromeLight, c.x - 2.0f, c.y - 2.5f, Palette::chromeDark, c.x + 6.0f, c.y + 6.0f, true);
-                                dot.addColour (0.45, Palette::chromeMid);
-                                g.setGradientFill (dot);
-                                g.fillPath (circle (c, 6.0f));
-                                g.setColour (juce::Colours::white.withAlpha (0.85f));
-                                g.fillEllipse (c.x - 3.2f, c.y - 3.6f, 2.8f, 1.9f);
-                            }));
+                                              // Chrome slider dot.
+                                              const auto c = Point<float> (b == 0 ? 21.5f : 40.5f, slot.getCentreY());
+                                              juce::DropShadow (Colour (0xc0000000), 2, { 1, 1 }).drawForPath (g, circle (c, 6.0f));
+                                              ColourGradient dot (Palette::chromeLight, c.x - 2.0f, c.y - 2.5f, Palette::chromeDark, c.x + 6.0f, c.y + 6.0f,
+                                                                  true);
+                                              dot.addColour (0.45, Palette::chromeMid);
+                                              g.setGradientFill (dot);
+                                              g.fillPath (circle (c, 6.0f));
+                                              g.setColour (juce::Colours::white.withAlpha (0.85f));
+                                              g.fillEllipse (c.x - 3.2f, c.y - 3.6f, 2.8f, 1.9f);
+                                          }));
 
     return Canvas::strip (images);
 }
