@@ -117,6 +117,10 @@ inline constexpr int fileBrowserInset = 4;
 inline constexpr Box fileBrowserContent { fileBrowser.x + fileBrowserInset, fileBrowser.y + fileBrowserInset, fileBrowser.width - 2 * fileBrowserInset,
                                           fileBrowser.height - 2 * fileBrowserInset };
 
+/** The band the alert and new-folder panels draw across the editor; what shows of the editor
+    above and below it is dimmed while a panel is up. */
+inline constexpr Box alertPanel { 0, 84, width, 294 };
+
 // Alert icons: the areas each icon image may use.
 inline constexpr Box warningIcon { 141, 114, 44, 39 };
 inline constexpr Box roundIcon { 142, 115, 41, 41 };

@@ -139,12 +139,26 @@ void DravonAlertComponent::showProblem (const juce::String& message)
 
 void DravonAlertComponent::paint (juce::Graphics& g)
 {
+    panels::dimAround (g, getLocalBounds(), EditorLayout::alertPanel.toRectangle());
     panels::drawAtStandardSize (g, backgroundImage, artworkResolution, {});
 
     // Centred on the panel, halves rounded to even; for the full-size overlays this is x 0.
     const auto x = static_cast<int> (std::nearbyint (getWidth() / 2.0)) - iconImage.getWidth() / artworkResolution / 2;
     panels::drawAtStandardSize (g, iconImage, artworkResolution, { x, 12 });
 }
+
+juce::Button& DravonAlertComponent::getReturnKey() const noexcept
+{
+    if (okButton_->hasKeyboardFocus (false))
+        return *okButton_;
+
+    return cancelButton_->isVisible() ? *cancelButton_ : *okButton_;
+}
+
+void DravonAlertComponent::paintOverChildren (juce::Graphics& g) { panels::markReturnKey (g, getReturnKey()); }
+
+// The mark follows the focus from key to key.
+void DravonAlertComponent::focusOfChildComponentChanged (FocusChangeType) { repaint(); }
 
 void DravonAlertComponent::buttonClicked (juce::Button* button)
 {

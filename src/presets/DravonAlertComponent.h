@@ -47,7 +47,11 @@ public:
     void setArtworkResolution (int resolution);
     int getArtworkResolution() const noexcept { return artworkResolution; }
 
+    /** Dims the editor around the panel's band. */
     void paint (juce::Graphics& g) override;
+    /** Marks the key Return presses (getReturnKey). */
+    void paintOverChildren (juce::Graphics& g) override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
     void buttonClicked (juce::Button* button) override;
     /** Escape cancels (closes a message); Return is the focused key's, CANCEL in a question,
         and cancels when no key has the focus. */
@@ -61,6 +65,9 @@ public:
     static juce::Rectangle<int> messageArea() noexcept { return { 24, 172, 277, 130 }; }
     int getIconKind() const noexcept { return iconKind; }
     bool getRestoreParentModal() const noexcept { return restoreParentModal; }
+    /** The key Return presses: the key with the focus, else CANCEL in a question and OK in a
+        message (Return reaching the panel itself gives the safe answer). */
+    juce::Button& getReturnKey() const noexcept;
     juce::Button& getOkButton() noexcept { return *okButton_; }
     juce::Button& getCancelButton() noexcept { return *cancelButton_; }
 

@@ -246,6 +246,24 @@ void DravonFileBrowser::paint (juce::Graphics& g)
     panels::drawAtStandardSize (g, captionImage, artworkResolution, {});
 }
 
+juce::Button* DravonFileBrowser::getReturnKey() const noexcept
+{
+    for (auto* key : { cancelButton_.get(), newFolderButton_.get() })
+        if (key != nullptr && key->hasKeyboardFocus (false))
+            return key;
+
+    return okButton_.get();
+}
+
+void DravonFileBrowser::paintOverChildren (juce::Graphics& g)
+{
+    // Not while a panel covers the browser: its keys are hidden then, and the panel has its own.
+    if (auto* key = getReturnKey())
+        panels::markReturnKey (g, *key);
+}
+
+void DravonFileBrowser::focusOfChildComponentChanged (FocusChangeType) { repaint(); }
+
 void DravonFileBrowser::buttonClicked (juce::Button* button)
 {
     if (button == nullptr)

@@ -62,6 +62,9 @@ public:
     static int flagsForMode (int browserMode) noexcept;
 
     void paint (juce::Graphics& g) override;
+    /** Marks the key Return presses (getReturnKey). */
+    void paintOverChildren (juce::Graphics& g) override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
     void buttonClicked (juce::Button* button) override;
     /** Escape cancels, from the name box or wherever the focus is in the panel. */
     bool keyPressed (const juce::KeyPress& key) override;
@@ -78,6 +81,9 @@ public:
     juce::FileBrowserComponent* getFileBrowser() noexcept { return fileBrowser_.get(); }
     /** The list the browser shows its folder in (folders first); nullptr without a browser. */
     DravonFolderFirstList* getFileList() noexcept { return folderList_.get(); }
+    /** The key Return presses: the key with the focus, else OK (SAVE), which Return in the name
+        box or on a file of the list presses; nullptr without keys. */
+    juce::Button* getReturnKey() const noexcept;
     juce::Button* getOkButton() noexcept { return okButton_.get(); }
     juce::Button* getCancelButton() noexcept { return cancelButton_.get(); }
     juce::Button* getNewFolderButton() noexcept { return newFolderButton_.get(); }

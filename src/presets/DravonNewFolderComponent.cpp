@@ -97,7 +97,17 @@ void DravonNewFolderComponent::hidePanel()
     stopTimer();
 }
 
-void DravonNewFolderComponent::paint (juce::Graphics& g) { panels::drawAtStandardSize (g, backgroundImage, artworkResolution, {}); }
+void DravonNewFolderComponent::paint (juce::Graphics& g)
+{
+    panels::dimAround (g, getLocalBounds(), EditorLayout::alertPanel.toRectangle());
+    panels::drawAtStandardSize (g, backgroundImage, artworkResolution, {});
+}
+
+juce::Button& DravonNewFolderComponent::getReturnKey() const noexcept { return cancelButton_->hasKeyboardFocus (false) ? *cancelButton_ : *okButton_; }
+
+void DravonNewFolderComponent::paintOverChildren (juce::Graphics& g) { panels::markReturnKey (g, getReturnKey()); }
+
+void DravonNewFolderComponent::focusOfChildComponentChanged (FocusChangeType) { repaint(); }
 
 bool DravonNewFolderComponent::keyPressed (const juce::KeyPress& key)
 {

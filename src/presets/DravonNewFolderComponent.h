@@ -24,7 +24,11 @@ public:
     void setArtworkResolution (int resolution);
     int getArtworkResolution() const noexcept { return artworkResolution; }
 
+    /** Dims what shows around the panel's band. */
     void paint (juce::Graphics& g) override;
+    /** Marks the key Return presses (getReturnKey). */
+    void paintOverChildren (juce::Graphics& g) override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
     void buttonClicked (juce::Button* button) override;
     bool keyPressed (const juce::KeyPress& key) override;
 
@@ -34,6 +38,8 @@ public:
     void textEditorFocusLost (juce::TextEditor& editor) override;
 
     juce::TextEditor& getTextEditor() noexcept { return *textEditor_; }
+    /** The key Return presses: CANCEL when it has the focus, else OK (Return in the name). */
+    juce::Button& getReturnKey() const noexcept;
     juce::Button& getOkButton() noexcept { return *okButton_; }
     juce::Button& getCancelButton() noexcept { return *cancelButton_; }
     DravonAlertComponent& getAlert() noexcept { return *alertComponent_; }

@@ -1,6 +1,7 @@
 #include "PanelImages.h"
 
 #include "gui/EmbeddedImages.h"
+#include "gui/Palette.h"
 
 namespace vantiro::panels
 {
@@ -46,5 +47,31 @@ void setEnabledLook (juce::Component& component, bool shouldBeEnabled)
 {
     component.setEnabled (shouldBeEnabled);
     component.setAlpha (shouldBeEnabled ? 1.0f : 0.5f);
+}
+
+void dimAround (juce::Graphics& g, juce::Rectangle<int> whole, juce::Rectangle<int> panelArea)
+{
+    // The colour's opacity would go on to every picture drawn next.
+    const juce::Graphics::ScopedSaveState state (g);
+    juce::RectangleList<int> around (whole);
+    around.subtract (panelArea);
+    g.setColour (juce::Colours::black.withAlpha (0.55f));
+    g.fillRectList (around);
+}
+
+juce::Rectangle<float> returnKeyRing (juce::Rectangle<int> keyBounds) noexcept
+{
+    // The body of a dialog key lies 3 pixels in at the sides, 4 at the top and 5 at the bottom.
+    return keyBounds.toFloat().withTrimmedLeft (1.5f).withTrimmedRight (1.5f).withTrimmedTop (2.5f).withTrimmedBottom (3.5f);
+}
+
+void markReturnKey (juce::Graphics& g, const juce::Component& key)
+{
+    if (! key.isVisible())
+        return;
+
+    const juce::Graphics::ScopedSaveState state (g);
+    g.setColour (Palette::focusRing.withMultipliedAlpha (key.getAlpha()));
+    g.drawRoundedRectangle (returnKeyRing (key.getBounds()), 7.5f, 1.5f);
 }
 } // namespace vantiro::panels

@@ -27,4 +27,16 @@ void drawAtStandardSize (juce::Graphics& g, const juce::Image& image, int resolu
 
 /** Draws a disabled control half transparent and an enabled one opaque, as the art expects. */
 void setEnabledLook (juce::Component& component, bool shouldBeEnabled);
+
+/** Dims what shows of the editor around a panel's own area: while a panel is up, only the
+    panel takes input, and what it leaves visible behind it looks out of reach. */
+void dimAround (juce::Graphics& g, juce::Rectangle<int> whole, juce::Rectangle<int> panelArea);
+
+/** The ring that marks the key Return presses, for a dialog key (132 × 51, its body inset as
+    the art draws it) at these bounds: just outside the key's body, inside its bounds. */
+juce::Rectangle<float> returnKeyRing (juce::Rectangle<int> keyBounds) noexcept;
+
+/** Marks the key Return presses with that ring, in the colour of the pedal's focus ring and at
+    the key's own opacity (half for a key that cannot be pressed yet). Nothing for a hidden key. */
+void markReturnKey (juce::Graphics& g, const juce::Component& key);
 } // namespace vantiro::panels

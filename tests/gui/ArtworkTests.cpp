@@ -144,9 +144,12 @@ TEST (Artwork, BackgroundAndAboutPictureAreOpaque)
 TEST (Artwork, OverlaysAreTransparentOutsideTheirAreas)
 {
     const std::pair<const char*, juce::Rectangle<int>> cases[] {
-        { "panel_alert_background_325x454.png", { 0, 84, layout::width, 294 } }, { "icon_warning_325x454.png", layout::warningIcon.toRectangle() },
-        { "icon_success_325x454.png", layout::roundIcon.toRectangle() },         { "icon_error_325x454.png", layout::roundIcon.toRectangle() },
-        { "panel_caption_save_as_325x454.png", { 0, 0, layout::width, 50 } },    { "panel_caption_load_325x454.png", { 0, 0, layout::width, 50 } },
+        { "panel_alert_background_325x454.png", layout::alertPanel.toRectangle() },
+        { "icon_warning_325x454.png", layout::warningIcon.toRectangle() },
+        { "icon_success_325x454.png", layout::roundIcon.toRectangle() },
+        { "icon_error_325x454.png", layout::roundIcon.toRectangle() },
+        { "panel_caption_save_as_325x454.png", { 0, 0, layout::width, 50 } },
+        { "panel_caption_load_325x454.png", { 0, 0, layout::width, 50 } },
     };
 
     for (const auto& [name, area] : cases)

@@ -190,7 +190,7 @@ juce::Image alertBackground()
     return Canvas::render (panelWidth, panelHeight,
                            [] (Graphics& g)
                            {
-                               const Rectangle<float> area (0.0f, 84.0f, static_cast<float> (panelWidth), 294.0f);
+                               const auto area = EditorLayout::alertPanel.toFloat();
                                fillPanel (g, area);
                                rule (g, area.getY(), 0.0f, area.getRight());
                                rule (g, area.getBottom() - 2.0f, 0.0f, area.getRight());
