@@ -83,62 +83,66 @@ TEST_F (PanelKeys, TheKeyReturnPressesIsTheMarkedOne)
     struct Case
     {
         const char* what;
-        std::function<juce::Button&()> show; // shows the panel, returns the key Return should press
+        // Shows the panel as a user gets it: the key Return should press, and what has the
+        // keyboard focus then.
+        std::function<std::pair<juce::Button*, juce::Component*>()> show;
     };
 
     auto& newFolder = *browser->getNewFolderComponent();
+    auto& nameBox = *nameBoxOf (*browser->getFileBrowser());
+    const auto question = [&]
+    {
+        alert.setMessage ("Are you sure you want to overwrite this preset?");
+        alert.showPanel (DravonAlertComponent::okAndCancel, DravonAlertComponent::warningIcon);
+    };
+
     const Case cases[] {
         { "a message",
-          [&]() -> juce::Button&
+          [&]
           {
               alert.showProblem ("Something went wrong.");
-              return alert.getOkButton();
+              return std::pair<juce::Button*, juce::Component*> { &alert.getOkButton(), &alert.getOkButton() };
           } },
         { "a question",
-          [&]() -> juce::Button&
+          [&]
           {
-              alert.setMessage ("Are you sure you want to overwrite this preset?");
-              alert.showPanel (DravonAlertComponent::okAndCancel, DravonAlertComponent::warningIcon);
-              return alert.getCancelButton();
+              question();
+              return std::pair<juce::Button*, juce::Component*> { &alert.getCancelButton(), &alert.getCancelButton() };
           } },
         { "a question with OK chosen by the keyboard",
-          [&]() -> juce::Button&
+          [&]
           {
-              alert.setMessage ("Are you sure you want to overwrite this preset?");
-              alert.showPanel (DravonAlertComponent::okAndCancel, DravonAlertComponent::warningIcon);
-              alert.getOkButton().grabKeyboardFocus();
-              return alert.getOkButton();
+              question();
+              return std::pair<juce::Button*, juce::Component*> { &alert.getOkButton(), &alert.getOkButton() };
           } },
         { "the save browser with a name",
-          [&]() -> juce::Button&
+          [&]
           {
               browser->showPanel();
-              EXPECT_TRUE (type (*nameBoxOf (*browser->getFileBrowser()), "Deep"));
+              EXPECT_TRUE (type (nameBox, "Deep"));
               pump (250);
-              return *browser->getOkButton();
+              return std::pair<juce::Button*, juce::Component*> { browser->getOkButton(), &nameBox };
           } },
         { "the save browser with NEW FOLDER chosen by the keyboard",
-          [&]() -> juce::Button&
+          [&]
           {
               browser->showPanel();
-              browser->getNewFolderButton()->grabKeyboardFocus();
-              return *browser->getNewFolderButton();
+              return std::pair<juce::Button*, juce::Component*> { browser->getNewFolderButton(), browser->getNewFolderButton() };
           } },
         { "the new-folder panel with a name",
-          [&]() -> juce::Button&
+          [&]
           {
               browser->showPanel();
               browser->newFolderButtonClicked();
               EXPECT_TRUE (type (newFolder.getTextEditor(), "Slow"));
-              return newFolder.getOkButton();
+              return std::pair<juce::Button*, juce::Component*> { &newFolder.getOkButton(), &newFolder.getTextEditor() };
           } },
         { "the new-folder panel with CANCEL chosen by the keyboard",
-          [&]() -> juce::Button&
+          [&]
           {
               browser->showPanel();
               browser->newFolderButtonClicked();
-              newFolder.getCancelButton().grabKeyboardFocus();
-              return newFolder.getCancelButton();
+              return std::pair<juce::Button*, juce::Component*> { &newFolder.getCancelButton(), &newFolder.getCancelButton() };
           } },
     };
 
@@ -147,14 +151,23 @@ TEST_F (PanelKeys, TheKeyReturnPressesIsTheMarkedOne)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        auto& expected = c.show();
+        const auto [expected, focused] = c.show();
+
+        // The display is shared with other test programs, which may take the window's focus
+        // for a moment: the focus is where the case puts it before anything is looked at.
+        for (int attempt = 0; attempt < 50 && ! focused->hasKeyboardFocus (true); ++attempt)
+        {
+            focused->grabKeyboardFocus();
+            pump (10);
+        }
+        ASSERT_TRUE (focused->hasKeyboardFocus (true));
         pump (60);
 
         const auto keys = shownKeys();
-        ASSERT_NE (std::find (keys.begin(), keys.end(), &expected), keys.end());
+        ASSERT_NE (std::find (keys.begin(), keys.end(), expected), keys.end());
         const auto picture = snapshot (host);
         for (auto* key : keys)
-            EXPECT_EQ (looksMarked (host, picture, *key), key == &expected) << key->getName();
+            EXPECT_EQ (looksMarked (host, picture, *key), key == expected) << key->getName();
 
         std::vector<juce::Button*> clicked;
         for (auto* key : keys)
@@ -162,7 +175,7 @@ TEST_F (PanelKeys, TheKeyReturnPressesIsTheMarkedOne)
 
         EXPECT_TRUE (pressInWindow (host, returnKey));
         pump (100);
-        EXPECT_EQ (clicked, std::vector<juce::Button*> { &expected });
+        EXPECT_EQ (clicked, std::vector<juce::Button*> { expected });
 
         for (auto* key : keys)
             key->onClick = nullptr;
