@@ -3,6 +3,7 @@
 #include "CappedFileReader.h"
 #include "ConfinedFolder.h"
 #include "FileReplacer.h"
+#include "LibraryScanner.h"
 #include "PatchDocument.h"
 #include "PresetLibrary.h"
 #include "PresetLocations.h"

@@ -16,6 +16,13 @@ juce::StringArray wildcardsOf (const juce::String& pattern)
 }
 } // namespace
 
+Library scanLibrary (const juce::File& rootFolder, const juce::String& pattern, bool searchSubfolders)
+{
+    Library library;
+    LibraryScanner (rootFolder, pattern, searchSubfolders, library).run();
+    return library;
+}
+
 LibraryScanner::LibraryScanner (const juce::File& rootFolder, const juce::String& pattern, bool searchSubfolders, Library& result)
     : root (rootFolder),
       folder (rootFolder),

@@ -8,6 +8,9 @@
 
 namespace vantiro::presets
 {
+/** The library below a root folder as it is on disk now (see Library for the order). */
+Library scanLibrary (const juce::File& rootFolder, const juce::String& pattern = wildcard, bool searchSubfolders = true);
+
 /** Walks the library from one open root, each folder once (by its file identity, so a loop of
     links or a second way into a folder adds nothing), never deeper than maximumScanDepth, and
     only where the root's confinement lets it go. */

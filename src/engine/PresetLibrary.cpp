@@ -3,7 +3,6 @@
 #include "CappedFileReader.h"
 #include "ConfinedFolder.h"
 #include "FileReplacer.h"
-#include "LibraryScanner.h"
 #include "PatchDocument.h"
 #include "PresetLocations.h"
 #include "ProgramBank.h"
@@ -116,13 +115,6 @@ int Library::idOf (const juce::File& file) const
             return (int) i + 1;
 
     return 0;
-}
-
-Library scanLibrary (const juce::File& rootFolder, const juce::String& pattern, bool searchSubfolders)
-{
-    Library library;
-    LibraryScanner (rootFolder, pattern, searchSubfolders, library).run();
-    return library;
 }
 
 juce::File resolve (const juce::File& rootFolder, const juce::String& storedPath) { return rootFolder.getChildFile (storedpath::toNative (storedPath)); }

@@ -47,7 +47,7 @@ int compareNames (const juce::String& first, const juce::String& second) noexcep
 
 /** The library as read from disk. Item IDs run from 1 in library order: a folder's sub-folders
     come first, each completely and recursively, then the folder's own files; each group sorted
-    by compareNames. Hidden files and folders count.
+    by compareNames. Hidden files and folders count. Read by scanLibrary (LibraryScanner.h).
 
     Only regular files are items. A folder is read once however many links lead to it (the
     first way in name order wins), and no deeper than maximumScanDepth below the root;
@@ -63,8 +63,6 @@ struct Library
 };
 
 inline constexpr int maximumScanDepth = 16;
-
-Library scanLibrary (const juce::File& rootFolder, const juce::String& pattern = wildcard, bool searchSubfolders = true);
 
 /** The file a stored path names inside the root folder (the stored form uses '\'). */
 juce::File resolve (const juce::File& rootFolder, const juce::String& storedPath);

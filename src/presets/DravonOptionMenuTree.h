@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/PresetLibrary.h"
+#include "engine/LibraryScanner.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

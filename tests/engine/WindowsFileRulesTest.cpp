@@ -6,6 +6,7 @@
 #include "engine/ConfinedFolder.h"
 #include "engine/FactoryPresetCopy.h"
 #include "engine/FileReplacer.h"
+#include "engine/LibraryScanner.h"
 #include "engine/PresetLibrary.h"
 #include "engine/PresetLocations.h"
 #include "engine/ProgramBank.h"

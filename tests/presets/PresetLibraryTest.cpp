@@ -2,6 +2,7 @@
 #include "PanelTestSupport.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "engine/FileReplacer.h"
+#include "engine/LibraryScanner.h"
 #include "engine/ParameterTable.h"
 #include "engine/PatchDocument.h"
 #include "engine/PresetLocations.h"
