@@ -2,6 +2,7 @@
 
 #include "engine/ParameterHost.h"
 #include "engine/PresetManager.h"
+#include "engine/PresetNavigator.h"
 #include "engine/ProcessingPath.h"
 #include "engine/ProgramBank.h"
 
@@ -11,10 +12,10 @@
     channels, and the audio path.
 
     It adapts the engine to the host and holds no rules of its own: the settings live in the
-    ProgramBank, documents are functions of the bank, presets go through the PresetManager, and
-    the audio through the ProcessingPath. What it adds is the host's side of each change: the
-    index-based parameter operations (which the host's parameter objects use through
-    ParameterHost) tell the host what the plug-in itself changed.
+    ProgramBank, documents are functions of the bank, presets go through the PresetManager and
+    the PresetNavigator, and the audio through the ProcessingPath. What it adds is the host's
+    side of each change: the index-based parameter operations (which the host's parameter
+    objects use through ParameterHost) tell the host what the plug-in itself changed.
 */
 class VantiroQM5217AudioProcessor : public juce::AudioProcessor, public ParameterHost
 {
@@ -118,6 +119,8 @@ public:
     void setBeatLocked (bool on);
 
     PresetManager& getPresetManager() noexcept { return presets; }
+    /** Where previous/next stand in the preset library: kept here, so that it outlives the editor. */
+    PresetNavigator& getPresetNavigator() noexcept { return navigator; }
     const ProcessingPath& getProcessingPath() const noexcept { return path; }
     ProgramBank& getProgramBank() noexcept { return bank; }
     const ProgramBank& getProgramBank() const noexcept { return bank; }
@@ -131,6 +134,7 @@ private:
     ProgramBank bank;
     ProcessingPath path { bank };
     PresetManager presets;
+    PresetNavigator navigator { presets };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantiroQM5217AudioProcessor)
 };

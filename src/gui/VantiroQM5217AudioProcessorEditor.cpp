@@ -8,6 +8,7 @@
 #include "engine/PresetLibrary.h"
 #include "engine/PresetLocations.h"
 #include "engine/PresetManager.h"
+#include "engine/PresetNavigator.h"
 #include "engine/UserSettings.h"
 #include "gui/ControlTooltips.h"
 #include "gui/EmbeddedImages.h"
@@ -35,7 +36,8 @@ ComponentType& VantiroQM5217AudioProcessorEditor::addControl (std::unique_ptr<Co
 VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5217AudioProcessor& owner)
     : juce::AudioProcessorEditor (owner),
       processor (owner),
-      presets (owner.getPresetManager())
+      presets (owner.getPresetManager()),
+      navigator (owner.getPresetNavigator())
 {
     vantiro::gui::useEmbeddedSansSerif (&editorLookAndFeel);
     setLookAndFeel (&editorLookAndFeel);
@@ -49,7 +51,9 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     addControl (presetDecButton_, "presetDecButton_", layout::presetDec);
     addControl (presetIncButton_, "presetIncButton_", layout::presetInc);
 
+    // The menu shows the processor's place in the library, which outlives this editor.
     auto& menu = addControl (presetMenu_, "presetMenu_", layout::presetMenu);
+    menu.attachTo (navigator);
     menu.setRootFolder (presets.getFolder().getFullPathName());
     menu.setWildcard (vantiro::presets::wildcard);
     menu.setCurrentFile (processor.getPresetPath());
@@ -642,7 +646,10 @@ void VantiroQM5217AudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (button == presetDecButton_.get() || button == presetIncButton_.get())
     {
-        stepThroughLibrary (button == presetIncButton_.get());
+        const auto result = navigator.step (button == presetIncButton_.get() ? PresetNavigator::Direction::next : PresetNavigator::Direction::previous);
+
+        if (result.has_value())
+            warnIfNewer (*result);
     }
     else if (button == abButton_.get())
     {
@@ -660,8 +667,9 @@ void VantiroQM5217AudioProcessorEditor::buttonClicked (juce::Button* button)
 
 void VantiroQM5217AudioProcessorEditor::labelTextChanged (juce::Label* label)
 {
+    // A preset chosen in the menu, which is now its current file.
     if (label == presetMenu_.get())
-        stepPreset();
+        warnIfNewer (navigator.load (presetMenu_->getCurrentFile()));
 }
 
 //==============================================================================
@@ -726,28 +734,9 @@ void VantiroQM5217AudioProcessorEditor::updateCopyButtonImage()
     abCopyButton_->setImage (embeddedImage (name, artworkResolution), artworkResolution);
 }
 
-void VantiroQM5217AudioProcessorEditor::stepThroughLibrary (bool forward)
+void VantiroQM5217AudioProcessorEditor::warnIfNewer (vantiro::patch::LoadResult result)
 {
-    // Presets copied in since the menu was last read count; with none there is nothing to
-    // step to and nothing worth a message.
-    if (! presetMenu_->hasItems())
-        presetMenu_->refreshMenu();
-
-    if (! presetMenu_->hasItems())
-        return;
-
-    if (forward)
-        presetMenu_->selectNextItem();
-    else
-        presetMenu_->selectPreviousItem();
-
-    stepPreset();
-}
-
-void VantiroQM5217AudioProcessorEditor::stepPreset()
-{
-    const auto result = presetMenu_->loadPreset (presets, presetMenu_->getCurrentFile());
-
+    // Its values are loaded all the same.
     if (result == vantiro::patch::newerVersionPreset)
     {
         alert_->setMessage (vantiro::presets::newerVersionMessage (presets.getCurrentPath()));

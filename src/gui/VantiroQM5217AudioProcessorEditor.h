@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PatchDocument.h"
 #include "gui/BeatLockMark.h"
 #include "gui/DesktopOpener.h"
 #include "gui/Dravon2StateButton.h"
@@ -26,6 +27,7 @@
 
 class VantiroQM5217AudioProcessor;
 class PresetManager;
+class PresetNavigator;
 
 /** The pedal: a picture with the controls on it, placed by EditorLayout on the pedal's face,
     which the editor enlarges as a whole to the user's zoom (remembered per user in the settings
@@ -133,8 +135,7 @@ private:
     void refreshControls();
     void updateRateKnobVisibility();
     void updateCopyButtonImage();
-    void stepThroughLibrary (bool forward);
-    void stepPreset();
+    void warnIfNewer (vantiro::patch::LoadResult result);
     void switchChannel();
     void showOptionsMenu();
     void showAbout();
@@ -156,6 +157,7 @@ private:
 
     VantiroQM5217AudioProcessor& processor;
     PresetManager& presets;
+    PresetNavigator& navigator;
     juce::LookAndFeel_V3 editorLookAndFeel;
     bool presetRefreshPending = false;
     int presetRefreshCount = 0;

@@ -458,6 +458,9 @@ TEST_F (Editor, OptionsMenuFlows)
     editor->handleOptionsMenu (1);
     EXPECT_TRUE (overwrite.isVisible());
     EXPECT_EQ (overwrite.getMessage(), "Are you sure you want to overwrite this preset?\n\n\"Slow/Deep.dqmp\"");
+    overwrite.cancelButtonClicked();
+    EXPECT_EQ (folder.getChildFile ("Slow/Deep.dqmp").loadFileAsString(), "<dravonPatch/>") << "CANCEL writes nothing";
+    editor->handleOptionsMenu (1);
     overwrite.okButtonClicked();
     EXPECT_FALSE (overwrite.isVisible());
     EXPECT_TRUE (folder.getChildFile ("Slow/Deep.dqmp").loadFileAsString().contains ("deviceProductID")) << "the preset was written";
@@ -771,6 +774,42 @@ TEST_F (Editor, PreviousAndNextMovePastAPresetThatFails)
     expectFailedStepShowing ("C.dqmp", "C", 0.3f);
     click (previous);
     EXPECT_EQ (processor.getPresetPath(), "A.dqmp");
+}
+
+// The place in the library is the processor's: a host that closes and reopens the window
+// (or opens a second one) goes on from where the last step left off, failed file included.
+TEST_F (Editor, ThePlaceInTheLibraryOutlivesTheEditor)
+{
+    const auto folder = vantiro::presetFolder();
+    folder.createDirectory();
+    writePreset ("A.dqmp", 0.1f);
+    folder.getChildFile ("B.dqmp").replaceWithText ("not a preset");
+    writePreset ("C.dqmp", 0.3f);
+
+    editor.reset();
+    editor = std::make_unique<VantiroQM5217AudioProcessorEditor> (processor);
+    tick();
+    click (control<juce::Button> ("presetIncButton_"));
+    click (control<juce::Button> ("presetIncButton_"));
+    ASSERT_EQ (processor.getPresetPath(), "A.dqmp") << "B failed";
+    control<DravonAlertComponent> ("alert_").okButtonClicked();
+
+    editor.reset();
+    editor = std::make_unique<VantiroQM5217AudioProcessorEditor> (processor);
+    tick();
+    EXPECT_EQ (control<DravonPresetMenu> ("presetMenu_").getText(), "A");
+    click (control<juce::Button> ("presetIncButton_"));
+    EXPECT_EQ (processor.getPresetPath(), "C.dqmp") << "the step after B, not B again";
+    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.3f);
+
+    // Two windows at once show the same place.
+    VantiroQM5217AudioProcessorEditor second (processor);
+    auto* secondMenu = dynamic_cast<DravonPresetMenu*> (second.findControl ("presetMenu_"));
+    ASSERT_NE (secondMenu, nullptr);
+    click (control<juce::Button> ("presetDecButton_"));
+    EXPECT_EQ (processor.getPresetPath(), "C.dqmp") << "B failed again";
+    EXPECT_EQ (secondMenu->getText(), "C");
+    EXPECT_EQ (secondMenu->getCurrentItemId(), control<DravonPresetMenu> ("presetMenu_").getCurrentItemId());
 }
 
 // With nothing to step to, the arrows stay quiet; the name still opens the (empty) menu.
