@@ -102,7 +102,7 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     face_->addChildComponent (*aboutContainer_);
     aboutContainer_->setTopLeftPosition (0, 0);
 
-    savePresetBrowser_ = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", presets.getFolder(), vantiro::presets::wildcard, &presets);
+    savePresetBrowser_ = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", presets.getFolder(), vantiro::presets::wildcard, &navigator);
     overwritePresetComponent_ = std::make_unique<DravonOverwriteComponent> ("overwritePresetComponent_");
     alert_ = std::make_unique<DravonAlertComponent> ("alert_");
 
@@ -449,11 +449,9 @@ void VantiroQM5217AudioProcessorEditor::handleOptionsMenu (int itemId)
     switch (itemId)
     {
         case 1:
-            if (presets.currentPresetIsSaved())
-            {
-                askToOverwrite (presets.getCurrentFile());
+            // Over the current preset's file, asked first; with none, a name is asked for.
+            if (navigator.saveOverCurrent (overwritePresetComponent_->asQuestion()))
                 break;
-            }
 
             [[fallthrough]];
 
@@ -508,16 +506,6 @@ void VantiroQM5217AudioProcessorEditor::openOnDesktop (const juce::String& targe
                             if (safeAlert != nullptr)
                                 safeAlert->showProblem (messageWhenNothingOpensIt);
                         });
-}
-
-void VantiroQM5217AudioProcessorEditor::askToOverwrite (const juce::File& target)
-{
-    overwritePresetComponent_->ask (presets.overwriteQuestion (target),
-                                    [safeThis = juce::Component::SafePointer<VantiroQM5217AudioProcessorEditor> (this), target]
-                                    {
-                                        if (safeThis != nullptr)
-                                            safeThis->presetMenu_->savePreset (safeThis->presets, target.getFullPathName());
-                                    });
 }
 
 void VantiroQM5217AudioProcessorEditor::restoreFactoryPresets()

@@ -139,7 +139,6 @@ private:
     void switchChannel();
     void showOptionsMenu();
     void showAbout();
-    void askToOverwrite (const juce::File& target);
     void restoreFactoryPresets();
     void showRestoreOutcome (bool replaceChanged);
     void openOnDesktop (const juce::String& target, const juce::String& messageWhenNothingOpensIt);
