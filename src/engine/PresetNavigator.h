@@ -29,8 +29,8 @@ public:
     PresetNavigator (PresetManager& manager, vantiro::presets::LibraryCursor& cursor);
     ~PresetNavigator();
 
-    /** The cursor, listing the manager's folder wherever that is now (the folder is looked up
-        when it is asked for, never while the processor is made). */
+    /** The cursor, listing the manager's folder wherever that is now: the folder is looked up
+        when the cursor is used, so making a navigator reads no file. */
     vantiro::presets::LibraryCursor& getCursor();
     PresetManager& getManager() noexcept { return manager; }
 
