@@ -307,6 +307,12 @@ TEST_P (JuceHosted, StateTravelsToAFreshInstance)
         EXPECT_NEAR (parameter (*second, id)->getValue(), parameter (*first, id)->getValue(), 0.000006f) << id;
     EXPECT_NEAR (parameter (*second, "depth")->getValue(), 0.8f, 0.000006f);
 
+    // Nothing is lost or added on the way: the fresh instance gives the state back byte for byte,
+    // so a project saved again unchanged stays the same file.
+    juce::MemoryBlock again;
+    second->getStateInformation (again);
+    EXPECT_TRUE (again == state) << again.getSize() << " bytes back for " << state.getSize();
+
     auto a = testSignal (48000.0), b = testSignal (48000.0);
     render (*first, a, 48000.0, 512);
     render (*second, b, 48000.0, 512);
@@ -491,4 +497,6 @@ TEST (Vst2Hosted, IdentityLayoutsAudioAndChunks)
     other.setChunk (chunk, true);
     EXPECT_EQ (other.dispatch (effGetProgram), 2);
     EXPECT_NEAR (other.getEffect().getParameter (&other.getEffect(), 6), 0.3f, 0.000006f);
+    const auto chunkAgain = other.getChunk (true);
+    EXPECT_TRUE (chunkAgain == chunk) << chunkAgain.getSize() << " bytes back for " << chunk.getSize();
 }
