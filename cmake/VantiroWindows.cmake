@@ -34,4 +34,4 @@ endif()
 
 # The test areas that build for Windows so far: the hosting area there is our own small host of
 # the Windows VST3 and VST2 builds.
-set (VANTIRO_WINDOWS_TEST_AREAS dsp engine hosting)
+set (VANTIRO_WINDOWS_TEST_AREAS dsp engine core hosting)
