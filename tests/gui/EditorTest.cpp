@@ -1034,6 +1034,22 @@ TEST_F (Editor, ScreenScaleChoosesTheArtworkSet)
     }
 }
 
+// The toolkit's Windows wrappers follow the host window's display (and VST3 hosts tell their
+// scale) by scaling the editor: at 150 % the sharp set is drawn, back at 100 % the standard one.
+TEST_F (Editor, AHostsScaleChoosesTheArtworkSet)
+{
+    ASSERT_EQ (editor->getArtworkResolution(), 1);
+
+    editor->setScaleFactor (1.5f);
+    tick();
+    EXPECT_EQ (editor->getArtworkResolution(), 2);
+    EXPECT_EQ (control<DravonKnob> ("depthKnob_").getFilmStrip().getPixelsPerUnit(), 2);
+
+    editor->setScaleFactor (1.0f);
+    tick();
+    EXPECT_EQ (editor->getArtworkResolution(), 1);
+}
+
 TEST_F (Editor, EveryControlHasATooltipWithItsCurrentValue)
 {
     processor.setParameter (params::depth, 0.25f);
