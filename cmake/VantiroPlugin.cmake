@@ -64,6 +64,7 @@ endif()
 file (GLOB VANTIRO_PLUGIN_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/src/core/*.cpp"
     "${CMAKE_SOURCE_DIR}/src/presets/*.cpp"
+    "${CMAKE_SOURCE_DIR}/src/gui/kit/*.cpp"
     "${CMAKE_SOURCE_DIR}/src/gui/*.cpp")
 # What speaks to the operating system: platform/<Name>Posix.cpp or platform/<Name>Windows.cpp.
 if (WIN32)

@@ -1,9 +1,9 @@
 #include "VantiroQM5217AudioProcessor.h"
 
 #include "VantiroParameter.h"
-#include "engine/ParameterText.h"
-#include "engine/PatchDocument.h"
-#include "engine/PresetLocations.h"
+#include "engine/model/ParameterText.h"
+#include "engine/model/PatchDocument.h"
+#include "engine/storage/PresetLocations.h"
 #include "gui/VantiroQM5217AudioProcessorEditor.h"
 
 namespace params = vantiro::parameters;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/ParameterHost.h"
-#include "engine/PresetManager.h"
-#include "engine/PresetNavigator.h"
-#include "engine/ProcessingPath.h"
-#include "engine/ProgramBank.h"
+#include "engine/audio/ProcessingPath.h"
+#include "engine/model/ParameterHost.h"
+#include "engine/model/ProgramBank.h"
+#include "engine/storage/PresetManager.h"
+#include "engine/storage/PresetNavigator.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -2,8 +2,8 @@
 
 #include "dsp/RateCurve.h"
 #include "dsp/TempoDivisions.h"
-#include "engine/ParameterTable.h"
-#include "engine/ParameterText.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/model/ParameterText.h"
 
 #include <cmath>
 #include <cstddef>

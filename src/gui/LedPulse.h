@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/LfoMonitor.h"
+#include "engine/audio/LfoMonitor.h"
 
 #include <cstdint>
 

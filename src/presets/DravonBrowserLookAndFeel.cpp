@@ -1,6 +1,6 @@
 #include "DravonBrowserLookAndFeel.h"
 
-#include "gui/Palette.h"
+#include "gui/kit/Palette.h"
 
 namespace
 {

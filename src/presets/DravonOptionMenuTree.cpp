@@ -1,7 +1,7 @@
 #include "DravonOptionMenuTree.h"
 
 #include "ModalPanel.h"
-#include "engine/UserFolders.h"
+#include "engine/storage/UserFolders.h"
 
 namespace presets = vantiro::presets;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/LibraryCursor.h"
+#include "engine/storage/LibraryCursor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,10 +2,10 @@
 
 #include "DravonBrowserLookAndFeel.h"
 #include "PanelImages.h"
-#include "engine/PresetLibrary.h"
-#include "engine/PresetManager.h"
-#include "engine/PresetNavigator.h"
-#include "gui/Palette.h"
+#include "engine/storage/PresetLibrary.h"
+#include "engine/storage/PresetManager.h"
+#include "engine/storage/PresetNavigator.h"
+#include "gui/kit/Palette.h"
 
 namespace panels = vantiro::panels;
 

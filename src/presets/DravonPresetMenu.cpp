@@ -1,9 +1,9 @@
 #include "DravonPresetMenu.h"
 
-#include "engine/PresetLibrary.h"
-#include "engine/PresetManager.h"
-#include "engine/PresetNavigator.h"
-#include "engine/StoredPathText.h"
+#include "engine/model/StoredPathText.h"
+#include "engine/storage/PresetLibrary.h"
+#include "engine/storage/PresetManager.h"
+#include "engine/storage/PresetNavigator.h"
 
 namespace presets = vantiro::presets;
 

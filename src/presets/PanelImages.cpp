@@ -1,6 +1,6 @@
 #include "PanelImages.h"
 
-#include "gui/EmbeddedImages.h"
+#include "gui/kit/EmbeddedImages.h"
 
 namespace vantiro::panels
 {

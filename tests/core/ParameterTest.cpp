@@ -1,6 +1,6 @@
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "engine/ParameterTable.h"
-#include "engine/ParameterText.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/model/ParameterText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/PatchDocument.h"
+#include "engine/model/PatchDocument.h"
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "engine/ParameterTable.h"
+#include "engine/model/ParameterTable.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "dsp/RateCurve.h"
 #include "dsp/TempoDivisions.h"
-#include "engine/LfoMonitor.h"
-#include "engine/ParameterTable.h"
+#include "engine/audio/LfoMonitor.h"
+#include "engine/model/ParameterTable.h"
 
 #include <gtest/gtest.h>
 

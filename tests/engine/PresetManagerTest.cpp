@@ -1,5 +1,5 @@
 // The preset flows on the engine alone: a bank, a stand-in for the plug-in, a scratch folder.
-#include "engine/PresetManager.h"
+#include "engine/storage/PresetManager.h"
 #include "PresetTestSupport.h"
 
 #include <gtest/gtest.h>

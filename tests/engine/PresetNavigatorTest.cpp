@@ -1,8 +1,8 @@
 // Previous/next, the position after a preset that fails, the modified marker and the save
 // sequence, on the engine alone: what the preset menu, the save browser and the editor show.
-#include "engine/PresetNavigator.h"
+#include "engine/storage/PresetNavigator.h"
 #include "PresetTestSupport.h"
-#include "engine/PresetManager.h"
+#include "engine/storage/PresetManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // What the preset tests of the engine share: a stand-in for the plug-in and preset files.
 #pragma once
 
-#include "engine/ParameterHost.h"
-#include "engine/ParameterTable.h"
-#include "engine/PatchDocument.h"
-#include "engine/ProgramBank.h"
+#include "engine/model/ParameterHost.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/model/PatchDocument.h"
+#include "engine/model/ProgramBank.h"
 
 #include <juce_core/juce_core.h>
 

@@ -3,7 +3,7 @@
 #include "FilmStripTestSupport.h"
 
 #include "dsp/TempoDivisions.h"
-#include "engine/ParameterTable.h"
+#include "engine/model/ParameterTable.h"
 #include "gui/ControlTooltips.h"
 #include "gui/Dravon4StateButton3PDT.h"
 #include "gui/DravonKnob.h"

@@ -1,12 +1,12 @@
 // The editor driven as a user and a host would: controls change parameters, the host's changes
 // show up in the controls on the next timer tick.
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "engine/FactoryBank.h"
-#include "engine/ParameterTable.h"
-#include "engine/PresetLocations.h"
-#include "engine/UserSettings.h"
-#include "gui/EditorLayout.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/storage/FactoryBank.h"
+#include "engine/storage/PresetLocations.h"
+#include "engine/storage/UserSettings.h"
 #include "gui/VantiroQM5217AudioProcessorEditor.h"
+#include "gui/kit/EditorLayout.h"
 #include "presets/PanelTestSupport.h"
 
 #include <gtest/gtest.h>

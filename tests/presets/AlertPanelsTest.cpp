@@ -1,10 +1,10 @@
 // The in-editor alert, overwrite and new-folder panels, clicked and typed into as a user would.
 #include "PanelTestSupport.h"
 
-#include "engine/ParameterTable.h"
-#include "engine/PresetLibrary.h"
-#include "engine/PresetNavigator.h"
-#include "gui/EditorLayout.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/storage/PresetLibrary.h"
+#include "engine/storage/PresetNavigator.h"
+#include "gui/kit/EditorLayout.h"
 #include "presets/DravonAlertComponent.h"
 #include "presets/DravonMessageLabel.h"
 #include "presets/DravonNewFolderComponent.h"

@@ -2,10 +2,10 @@
 // overwrite question, make folders, wander out of the preset folder and find SAVE disabled.
 #include "PanelTestSupport.h"
 
-#include "engine/ParameterTable.h"
-#include "engine/PresetLibrary.h"
-#include "gui/EditorLayout.h"
-#include "gui/EmbeddedImages.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/storage/PresetLibrary.h"
+#include "gui/kit/EditorLayout.h"
+#include "gui/kit/EmbeddedImages.h"
 #include "presets/DravonAlertComponent.h"
 #include "presets/DravonPresetBrowser.h"
 #include "presets/DravonPresetMenu.h"

@@ -3,10 +3,10 @@
 #include "CappedFileReader.h"
 #include "ConfinedFolder.h"
 #include "FileReplacer.h"
-#include "PatchDocument.h"
 #include "PresetLocations.h"
-#include "ProgramBank.h"
-#include "StoredPathText.h"
+#include "engine/model/PatchDocument.h"
+#include "engine/model/ProgramBank.h"
+#include "engine/model/StoredPathText.h"
 #include "platform/FileSystem.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
-#include "engine/UserFolders.h"
+#include "engine/storage/UserFolders.h"
 
-#include "engine/CappedFileReader.h"
+#include "engine/storage/CappedFileReader.h"
 
 #include <cstdlib>
 #include <mutex>

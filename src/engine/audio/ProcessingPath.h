@@ -1,11 +1,11 @@
 #pragma once
 
 #include "LfoMonitor.h"
-#include "ProgramBank.h"
 #include "dsp/OndrelSineWave.h"
 #include "dsp/OndrelSquareWave.h"
 #include "dsp/OndrelTriangleWave.h"
 #include "dsp/SongPosition.h"
+#include "engine/model/ProgramBank.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "CappedFileReader.h"
+#include "SizeText.h"
 
 namespace vantiro::io
 {

@@ -1,7 +1,7 @@
 #include "PresetLocations.h"
 
-#include "StoredPathText.h"
 #include "UserFolders.h"
+#include "engine/model/StoredPathText.h"
 
 // The locations each system decides for itself (settingsFolder, missingHomeProblem,
 // installedManualFile, factoryPresetFolder) are in platform/PresetLocations<System>.cpp.

@@ -1,7 +1,7 @@
 #include "LibraryCursor.h"
 
 #include "LibraryScanner.h"
-#include "StoredPathText.h"
+#include "engine/model/StoredPathText.h"
 
 #include <algorithm>
 

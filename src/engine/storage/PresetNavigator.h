@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LibraryCursor.h"
-#include "PatchDocument.h"
+#include "engine/model/PatchDocument.h"
 
 #include <juce_core/juce_core.h>
 

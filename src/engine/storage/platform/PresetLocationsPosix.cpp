@@ -1,6 +1,6 @@
-#include "engine/PresetLocations.h"
+#include "engine/storage/PresetLocations.h"
 
-#include "engine/UserFolders.h"
+#include "engine/storage/UserFolders.h"
 
 // The build sets it from its install prefix: a build looks where its own install puts the
 // shared files (so a developer's build never picks up an installed package's).

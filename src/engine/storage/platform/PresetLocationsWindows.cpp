@@ -1,4 +1,4 @@
-#include "engine/PresetLocations.h"
+#include "engine/storage/PresetLocations.h"
 
 #include "KnownFolders.h"
 

@@ -1,9 +1,9 @@
 #include "PresetManager.h"
 
-#include "ParameterHost.h"
-#include "ParameterTable.h"
 #include "PresetLibrary.h"
-#include "ProgramBank.h"
+#include "engine/model/ParameterHost.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/model/ProgramBank.h"
 
 #include <utility>
 

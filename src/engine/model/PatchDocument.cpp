@@ -1,8 +1,8 @@
 #include "PatchDocument.h"
 
-#include "CappedFileReader.h"
 #include "ParameterTable.h"
 #include "ProgramBank.h"
+#include "SizeText.h"
 #include "UntrustedXmlReader.h"
 #include "dsp/TempoDivisions.h"
 
@@ -182,19 +182,6 @@ std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInB
         return {};
 
     return parseBytes (bytes + headerBytes, (size_t) length);
-}
-
-std::unique_ptr<juce::XmlElement> readDocumentFile (const juce::File& file, juce::String& whyNot)
-{
-    auto read = io::readCapped (file, (std::size_t) maximumDocumentBytes, io::FileKinds::regularOnly);
-
-    if (! read.ok())
-    {
-        whyNot = read.problem;
-        return {};
-    }
-
-    return parseBytes (read.bytes.getData(), read.bytes.getSize(), &whyNot);
 }
 
 juce::String describe (int loadResult)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PatchDocument.h"
+#include "engine/model/PatchDocument.h"
 
 #include <juce_core/juce_core.h>
 

@@ -4,9 +4,9 @@
 #include "ConfinedFolder.h"
 #include "FileReplacer.h"
 #include "LibraryScanner.h"
-#include "PatchDocument.h"
 #include "PresetLibrary.h"
 #include "PresetLocations.h"
+#include "engine/model/PatchDocument.h"
 #include "platform/FileSystem.h"
 
 #include <utility>

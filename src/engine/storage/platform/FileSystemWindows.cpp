@@ -1,7 +1,7 @@
 #include "FileSystem.h"
 
 #include "WindowsFiles.h"
-#include "engine/WindowsFileNames.h"
+#include "engine/storage/WindowsFileNames.h"
 
 #include <windows.h>
 #include <winternl.h>

@@ -1,4 +1,4 @@
-#include "engine/FileReplacer.h"
+#include "engine/storage/FileReplacer.h"
 
 #include "WindowsFiles.h"
 

@@ -1,6 +1,6 @@
 #include "Dravon2StateKickButton.h"
 
-#include "gui/Palette.h"
+#include "gui/kit/Palette.h"
 
 Dravon2StateKickButton::Dravon2StateKickButton (const juce::String& componentName)
     : juce::Button (componentName)

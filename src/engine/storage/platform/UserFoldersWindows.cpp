@@ -1,4 +1,4 @@
-#include "engine/UserFolders.h"
+#include "engine/storage/UserFolders.h"
 
 #include "KnownFolders.h"
 

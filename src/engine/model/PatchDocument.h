@@ -69,11 +69,6 @@ std::unique_ptr<juce::XmlElement> parseBytes (const void* data, size_t size, juc
     checks; null for anything else. */
 std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes);
 
-/** Reads and parses a document file: only a regular file of at most maximumDocumentBytes is
-    read (no folders, devices or pipes), and only its own text is parsed (no DTD is followed).
-    Null when it cannot be read or is not a document; whyNot then says why, for the user. */
-std::unique_ptr<juce::XmlElement> readDocumentFile (const juce::File& file, juce::String& whyNot);
-
 /** What a load result means, in words for the user. */
 juce::String describe (int loadResult);
 

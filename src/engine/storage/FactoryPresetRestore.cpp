@@ -3,8 +3,8 @@
 #include "CappedFileReader.h"
 #include "ConfinedFolder.h"
 #include "FileReplacer.h"
-#include "PatchDocument.h"
 #include "PresetLocations.h"
+#include "engine/model/PatchDocument.h"
 #include "platform/FileSystem.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/ConfinedFolder.h"
+#include "engine/storage/ConfinedFolder.h"
 
 #include "WindowsFiles.h"
 

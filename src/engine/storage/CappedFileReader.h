@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/model/SizeText.h"
 #include "platform/NativeFile.h"
 
 #include <juce_core/juce_core.h>
@@ -40,7 +41,4 @@ CappedRead readCapped (presets::NativeHandle file, std::size_t cap, FileKinds ki
 
 /** Opens the path non-blocking (a FIFO without a writer never blocks the open) and reads it. */
 CappedRead readCapped (const juce::File& file, std::size_t cap, FileKinds kinds, int quietTimeoutMs = defaultQuietWriterTimeoutMs);
-
-/** "1 MiB", "64 KiB": a cap in words for messages. */
-juce::String describeSize (std::size_t bytes);
 } // namespace vantiro::io
