@@ -12,6 +12,7 @@
 
 #include "DirectLv2Run.h"
 #include "InstanceTable.h"
+#include "MadeOnThisThread.h"
 #include "core/Lv2StateString.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 
@@ -234,7 +235,7 @@ LV2_Handle instantiateChecked (const LV2_Descriptor* descriptor, double sampleRa
             return nullptr;
 
         const auto keys = mapKeys (*map);
-        const VantiroQM5217AudioProcessor::MadeOnThisThread made;
+        const MadeOnThisThread made;
         auto* instance = juceDescriptor().instantiate (descriptor, sampleRate, bundlePath, features);
 
         if (instance == nullptr)
