@@ -37,6 +37,10 @@ void DirectLv2Run::connect (std::uint32_t port, void* data) noexcept
         freeWheeling = static_cast<const float*> (data);
     else if (port == numbers.enabled)
         enabled = static_cast<const float*> (data);
+
+    // Hosts connect rarely and run often: what the connections allow is worked out here.
+    requiredPortsConnected = requiredPortsAreConnected();
+    audioPortsUsable = requiredPortsConnected && ! anOutputOverwritesTheOtherInput();
 }
 
 bool DirectLv2Run::tryRun (std::uint32_t numSamples) noexcept
@@ -58,19 +62,14 @@ bool DirectLv2Run::tryRun (std::uint32_t numSamples) noexcept
     return false;
 }
 
-bool DirectLv2Run::refuseWithoutRequiredPorts (std::uint32_t numSamples) noexcept
+void DirectLv2Run::refuse (std::uint32_t numSamples) noexcept
 {
-    if (requiredPortsAreConnected())
-        return false;
-
     for (auto* out : audioOutputs)
         if (out != nullptr)
             std::fill (out, out + numSamples, 0.0f);
 
     if (eventOutputHasRoom())
         writeNoEvents();
-
-    return true;
 }
 
 bool DirectLv2Run::requiredPortsAreConnected() const noexcept
@@ -87,7 +86,7 @@ bool DirectLv2Run::canRunHere (bool freeWheelingNow, std::uint32_t notifications
 {
     return toolkitHasRun && isStereo && freeWheelingNow == freeWheelingThen && notificationsNow == notificationsThen &&
            controlValue (enabled, 1.0f) > 0.5f // the toolkit runs the processor's bypass otherwise
-           && ! hasInputEvents() && audioPortsAreUsable() && ! processor.isSuspended();
+           && audioPortsUsable && eventOutputHasRoom() && ! hasInputEvents() && ! processor.isSuspended();
 }
 
 bool DirectLv2Run::hasInputEvents() const noexcept
@@ -96,19 +95,16 @@ bool DirectLv2Run::hasInputEvents() const noexcept
     return eventInput != nullptr && eventInput->atom.type == sequence && eventInput->atom.size > sizeof (LV2_Atom_Sequence_Body);
 }
 
-bool DirectLv2Run::audioPortsAreUsable() const noexcept
+bool DirectLv2Run::anOutputOverwritesTheOtherInput() const noexcept
 {
-    if (! requiredPortsAreConnected())
-        return false;
-
     // One channel's output written over the other's input before that is read: the toolkit,
     // which copies every input first, takes such a host.
     for (std::uint32_t channel = 0; channel < numChannels; ++channel)
         for (std::uint32_t other = 0; other < numChannels; ++other)
             if (other != channel && audioInputs[other] == audioOutputs[channel])
-                return false;
+                return true;
 
-    return eventOutputHasRoom();
+    return false;
 }
 
 void DirectLv2Run::runHere (std::uint32_t numSamples) noexcept

@@ -50,14 +50,22 @@ public:
     /** A host that leaves an audio port or the event output unconnected breaks the LV2 rules,
         and the toolkit's run would write through the null pointer. Such a block is refused
         here: silence in the outputs that are connected, no events, and true. */
-    bool refuseWithoutRequiredPorts (std::uint32_t numSamples) noexcept;
+    bool refuseWithoutRequiredPorts (std::uint32_t numSamples) noexcept
+    {
+        if (requiredPortsConnected)
+            return false;
+
+        refuse (numSamples);
+        return true;
+    }
 
 private:
+    void refuse (std::uint32_t numSamples) noexcept;
     bool canRunHere (bool freeWheelingNow, std::uint32_t notificationsNow) const noexcept;
     bool hasInputEvents() const noexcept;
     bool requiredPortsAreConnected() const noexcept;
+    bool anOutputOverwritesTheOtherInput() const noexcept;
     bool eventOutputHasRoom() const noexcept;
-    bool audioPortsAreUsable() const noexcept;
     void runHere (std::uint32_t numSamples) noexcept;
     void writeNoEvents() noexcept;
 
@@ -82,6 +90,10 @@ private:
     float* latency = nullptr;
     const float* freeWheeling = nullptr;
     const float* enabled = nullptr;
+
+    // What the connections allow, as of the last connect.
+    bool requiredPortsConnected = false;
+    bool audioPortsUsable = false;
 
     // What the processor has told its listeners (the toolkit among them), counted on any thread.
     std::atomic<std::uint32_t> notifications { 0 };
