@@ -26,6 +26,10 @@ public:
     //==============================================================================
     const juce::String getName() const override;
     bool hasEditor() const override;
+    /** Defined apart from the rest, so that a program links the editor only when it asks for
+        it: src/wrappers/PluginFactory.cpp makes the editor (the plug-in formats and the
+        programs that show it), src/core/NoEditor.cpp answers that there is none (the render
+        tool and the tests and benchmarks of the audio). */
     juce::AudioProcessorEditor* createEditor() override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -48,24 +52,6 @@ public:
         the host (no play head position: the tempo stays, a playing song goes on), for an entry
         point that runs such blocks itself. */
     void processStereoInPlace (float* left, float* right, int numSamples) noexcept;
-
-    /** While one lives, it catches the processor made on its thread: an entry point that has the
-        toolkit make one finds it this way. */
-    class MadeOnThisThread
-    {
-    public:
-        MadeOnThisThread() noexcept;
-        ~MadeOnThisThread();
-        MadeOnThisThread (const MadeOnThisThread&) = delete;
-        MadeOnThisThread& operator= (const MadeOnThisThread&) = delete;
-
-        VantiroQM5217AudioProcessor* get() const noexcept { return made; }
-
-    private:
-        friend class VantiroQM5217AudioProcessor;
-        VantiroQM5217AudioProcessor* made = nullptr;
-        MadeOnThisThread* outer;
-    };
 
     //==============================================================================
     int getNumParameters() override;

@@ -2,8 +2,8 @@ cmake_minimum_required (VERSION 3.22)
 
 # Dependencies point downward: src/dsp → src/engine → src/core (the JUCE adapter) → the editor,
 # which is src/gui and src/presets together (the preset views use the film-strip controls, the
-# editor holds the preset views). A source may include its own layer and the layers below it;
-# the one way up is the processor creating its editor.
+# editor holds the preset views). A source may include its own layer and the layers below it.
+# The processor's createEditor is defined above them all, in src/wrappers/PluginFactory.cpp.
 # Run with: cmake -DSOURCE_DIR=<checkout> -P LayeringCheck.cmake
 
 set (layers dsp engine core presets gui)
@@ -12,8 +12,6 @@ set (below_engine dsp)
 set (below_core dsp engine)
 set (below_presets dsp engine gui)
 set (below_gui dsp engine presets core)
-
-set (allowed_upward "src/core/VantiroQM5217AudioProcessor.cpp -> gui/VantiroQM5217AudioProcessorEditor.h")
 
 set (problems "")
 
@@ -29,10 +27,6 @@ foreach (layer IN LISTS layers)
             string (REGEX MATCH "^[a-z]+" target_layer "${included}")
 
             if (target_layer STREQUAL layer OR target_layer IN_LIST below_${layer})
-                continue()
-            endif()
-
-            if ("${shown} -> ${included}" IN_LIST allowed_upward)
                 continue()
             endif()
 
