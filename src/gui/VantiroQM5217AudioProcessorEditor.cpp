@@ -17,7 +17,6 @@
 #include "presets/ModalPanel.h"
 
 #include <atomic>
-#include <cmath>
 #include <limits>
 
 namespace params = vantiro::parameters;
@@ -154,10 +153,10 @@ void VantiroQM5217AudioProcessorEditor::bindParameters()
         Binding::toggle (*bypassButton_, params::onBypass),
         Binding::toggle (*stereoSpreadButton_, params::stereo),
         Binding::toggle (*syncButton_, params::sync),
-        Binding::lever (*typeKnob_, params::tremoloType),
-        Binding::shortcut (*type1ShortcutButton_, params::tremoloType, 0.0),
-        Binding::shortcut (*type2ShortcutButton_, params::tremoloType, 0.5),
-        Binding::shortcut (*type3ShortcutButton_, params::tremoloType, 1.0),
+        Binding::lever (*typeKnob_),
+        Binding::shortcut (*type1ShortcutButton_, params::TremoloType::sine),
+        Binding::shortcut (*type2ShortcutButton_, params::TremoloType::square),
+        Binding::shortcut (*type3ShortcutButton_, params::TremoloType::triangle),
         Binding::knob (*rateKnob_, params::rate, 0.5),
         Binding::knob (*rateSyncKnob_, params::rateSync, 0.0),
         Binding::knob (*shapeKnob_, params::shape, 0.5),
@@ -352,7 +351,7 @@ void VantiroQM5217AudioProcessorEditor::updateTooltips()
     for (const auto& binding : bindings)
     {
         if (binding.kind == ParameterBinding::Kind::shortcut)
-            binding.button->setTooltip (ControlTooltips::forTypeCaption (static_cast<float> (binding.value)));
+            binding.button->setTooltip (ControlTooltips::forTypeCaption (params::valueOf (binding.type)));
         else if (binding.slider != nullptr)
             binding.slider->setTooltip (ControlTooltips::forParameter (binding.parameter, processor.getParameter (binding.parameter)));
         else
@@ -389,8 +388,7 @@ void VantiroQM5217AudioProcessorEditor::onDisplayFrame()
     abButton_->fadeFlash (elapsed);
 
     // The LED pulses with the wave the tremolo plays, while the effect is on.
-    const auto type = static_cast<int> (std::ceil (2.0f * processor.getParameter (params::tremoloType)));
-    ledPulse.setWave (type, processor.getParameter (params::shape));
+    ledPulse.setWave (processor.getParameter (params::tremoloType), processor.getParameter (params::shape));
     const auto brightness = ledPulse.update (processor.getProcessingPath().getLfoMonitor().read(), now);
     bypassButton_->setLedBrightness (bypassButton_->getToggleState() ? brightness : 1.0f);
 }

@@ -142,7 +142,7 @@ TEST (Parameters, Decodings)
     for (const auto& row : table)
     {
         SCOPED_TRACE (row.value);
-        EXPECT_EQ (params::typeIndexOf (row.value), row.type);
+        EXPECT_EQ (params::indexOf (params::typeOf (row.value)), row.type);
         EXPECT_EQ (params::syncIndexOf (row.value), row.division);
     }
 

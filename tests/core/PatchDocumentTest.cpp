@@ -201,7 +201,7 @@ TEST (PatchDocument, FullStateRoundTrip)
                 const auto after = b.getValue (program, channel, i);
 
                 if (i == params::tremoloType)
-                    EXPECT_FLOAT_EQ (after, (float) params::typeIndexOf (before) * 0.5f);
+                    EXPECT_FLOAT_EQ (after, params::valueOf (params::typeOf (before)));
                 else if (i == params::rateSync)
                     EXPECT_FLOAT_EQ (after, (float) params::syncIndexOf (before) / 18.0f);
                 else

@@ -1,5 +1,6 @@
 // The editor driven as a user and a host would: controls change parameters, the host's changes
 // show up in the controls on the next timer tick.
+#include "common/TremoloTypeCases.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "engine/model/ParameterTable.h"
 #include "engine/storage/FactoryBank.h"
@@ -10,6 +11,8 @@
 #include "presets/PanelTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -1101,6 +1104,35 @@ TEST_F (Editor, TheSelectedTypeCaptionLights)
             const auto image = caption.createComponentSnapshot (caption.getLocalBounds(), false);
             EXPECT_EQ (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2).getAlpha() > 0, caption.getToggleState()) << name;
         }
+    }
+}
+
+// Every control that shows the type shows the one the modules play, whatever the value.
+TEST_F (Editor, TheLeverAndTheCaptionsShowTheTypeOfEveryValue)
+{
+    auto& lever = control<DravonVerticalSwitch2> ("typeKnob_");
+    const char* captions[] { "type1ShortcutButton_", "type2ShortcutButton_", "type3ShortcutButton_" };
+
+    for (const auto& c : tremolo_type_cases::cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor.setParameter (params::tremoloType, c.value);
+        tick();
+
+        EXPECT_EQ (lever.getFilmStrip().frameFor (lever.getValue(), lever.getMinimum(), lever.getMaximum()), c.index);
+        EXPECT_EQ (lever.getTooltip(), juce::String ("Type: ") + c.wave);
+
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ (control<juce::Button> (captions[i]).getToggleState(), i == c.index) << captions[i];
+    }
+
+    // A caption's click sets its type's own value.
+    for (int i = 0; i < 3; ++i)
+    {
+        processor.setParameter (params::tremoloType, std::numeric_limits<float>::quiet_NaN());
+        tick();
+        click (control<juce::Button> (captions[i]));
+        EXPECT_EQ (processor.getParameter (params::tremoloType), 0.5f * (float) i) << captions[i];
     }
 }
 

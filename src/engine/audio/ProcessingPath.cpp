@@ -33,15 +33,9 @@ ProcessingPath::ProcessingPath (const ProgramBank& settingsToUse)
 {
 }
 
-ModuleModel* ProcessingPath::moduleOf (int type) noexcept
+ModuleModel& ProcessingPath::moduleOf (TremoloType type) noexcept
 {
-    switch (type)
-    {
-        case 0: return &sineWave;
-        case 1: return &squareWave;
-        case 2: return &triangleWave;
-        default: return nullptr;
-    }
+    return withModule (type, [] (auto& module) -> ModuleModel& { return module; });
 }
 
 void ProcessingPath::prepare (double newSampleRate, int /*maxBlockSize*/, std::optional<float> tempo)
@@ -84,7 +78,7 @@ void ProcessingPath::resetModules (std::optional<float> tempo)
     rampCounter = rampLength;
     bypassGain = bypassTarget = effectOn ? 1.0f : 0.0f;
 
-    targetType = activeType = params::typeIndexOf (settings.getCurrentValue (params::tremoloType));
+    targetType = activeType = params::typeOf (settings.getCurrentValue (params::tremoloType));
     crossfading = false;
     typeFade = 1.0f;
     typeFadeStep = 0.0f;
@@ -212,15 +206,7 @@ void ProcessingPath::processPiece (float* left, float* right, int numSamples) no
 
 void ProcessingPath::publishLfo() noexcept
 {
-    const auto publish = [this] (const auto& module) { lfoMonitor.publish (module.getLfo().getPhase(), module.getLfo().getFrequency()); };
-
-    switch (activeType)
-    {
-        case 0: publish (sineWave); break;
-        case 1: publish (squareWave); break;
-        case 2: publish (triangleWave); break;
-        default: break;
-    }
+    withModule (activeType, [this] (const auto& module) { lfoMonitor.publish (module.getLfo().getPhase(), module.getLfo().getFrequency()); });
 }
 
 void ProcessingPath::followTypeChanges (int numSamples) noexcept
@@ -250,7 +236,7 @@ void ProcessingPath::followTypeChanges (int numSamples) noexcept
 
 void ProcessingPath::startTypeChange() noexcept
 {
-    const auto newType = params::typeIndexOf (settings.getCurrentValue (params::tremoloType));
+    const auto newType = params::typeOf (settings.getCurrentValue (params::tremoloType));
 
     if (newType == targetType)
         return;
@@ -268,12 +254,9 @@ void ProcessingPath::startTypeChange() noexcept
     typeFade = 1.0f;
     typeFadeStep = (1.0f / (float) rampLength) * (0.0f - 1.0f);
 
-    if (auto* incoming = moduleOf (targetType))
-    {
-        incoming->resetAll();
-        incoming->prepare();
-    }
-
+    auto& incoming = moduleOf (targetType);
+    incoming.resetAll();
+    incoming.prepare();
     crossfading = true;
 }
 
@@ -292,8 +275,7 @@ void ProcessingPath::pushChangedParameters() noexcept
     {
         forEachModule ([&] (auto& module) { module.setParam (moduleIndex, value); });
 
-        if (auto* target = moduleOf (targetType))
-            target->applyParam (moduleIndex);
+        moduleOf (targetType).applyParam (moduleIndex);
     };
 
     const auto pushSwitch = [&] (int parameter, int moduleIndex, bool& last)
@@ -327,32 +309,28 @@ void ProcessingPath::pushChangedParameters() noexcept
     pushValue (params::level, moduleLevel, lastLevel);
 }
 
-void ProcessingPath::runModule (int type, float* left, float* right, int numSamples) noexcept
+void ProcessingPath::runModule (TremoloType type, float* left, float* right, int numSamples) noexcept
 {
-    auto* module = moduleOf (type);
-
-    if (module == nullptr)
-        return;
+    auto& module = moduleOf (type);
 
     if (right != nullptr)
-        module->processStereo (left, right, numSamples);
+        module.processStereo (left, right, numSamples);
     else
-        module->processMono (left, numSamples);
+        module.processMono (left, numSamples);
 }
 
 void ProcessingPath::mixCrossfade (float* left, float* right, int numSamples) noexcept
 {
-    if (auto* incoming = moduleOf (targetType))
+    auto& incoming = moduleOf (targetType);
+
+    if (right != nullptr)
     {
-        if (right != nullptr)
-        {
-            incoming->processStereo (fadeLeft.data(), fadeRight.data(), numSamples);
-        }
-        else
-        {
-            incoming->processMono (fadeLeft.data(), numSamples);
-            std::copy (fadeLeft.data(), fadeLeft.data() + numSamples, fadeRight.data());
-        }
+        incoming.processStereo (fadeLeft.data(), fadeRight.data(), numSamples);
+    }
+    else
+    {
+        incoming.processMono (fadeLeft.data(), numSamples);
+        std::copy (fadeLeft.data(), fadeLeft.data() + numSamples, fadeRight.data());
     }
 
     for (int i = 0; i < numSamples; ++i)

@@ -5,6 +5,7 @@
 #include "dsp/OndrelSquareWave.h"
 #include "dsp/OndrelTriangleWave.h"
 #include "dsp/SongPosition.h"
+#include "engine/model/ParameterTable.h"
 #include "engine/model/ProgramBank.h"
 
 #include <array>
@@ -31,6 +32,8 @@ struct HostTime
 class ProcessingPath
 {
 public:
+    using TremoloType = vantiro::parameters::TremoloType;
+
     /** The work buffers' length in samples, whatever block size the host announces: a host may
         announce any size, and a longer block is processed in pieces anyway. */
     static constexpr int workBufferLength = 16384;
@@ -54,8 +57,8 @@ public:
 
     int getRampLength() const noexcept { return rampLength; }
     int getBufferLength() const noexcept { return bufferLength; }
-    int getActiveType() const noexcept { return activeType; }
-    int getTargetType() const noexcept { return targetType; }
+    TremoloType getActiveType() const noexcept { return activeType; }
+    TremoloType getTargetType() const noexcept { return targetType; }
     bool isCrossfading() const noexcept { return crossfading; }
     float getBypassGain() const noexcept { return bypassGain; }
 
@@ -71,12 +74,27 @@ private:
     void startTypeChange() noexcept;
     void pushTempo (std::optional<float> tempo) noexcept;
     void pushChangedParameters() noexcept;
-    void runModule (int type, float* left, float* right, int numSamples) noexcept;
+    void runModule (TremoloType type, float* left, float* right, int numSamples) noexcept;
     void mixCrossfade (float* left, float* right, int numSamples) noexcept;
     void mixBypass (float* left, float* right, int numSamples) noexcept;
     void publishLfo() noexcept;
 
-    ModuleModel* moduleOf (int type) noexcept;
+    ModuleModel& moduleOf (TremoloType type) noexcept;
+
+    /** function (the module of the type): the one place a type meets its module. */
+    template <typename Function>
+    decltype (auto) withModule (TremoloType type, Function&& function)
+    {
+        switch (type)
+        {
+            case TremoloType::square: return function (squareWave);
+            case TremoloType::triangle: return function (triangleWave);
+            case TremoloType::sine: break;
+        }
+
+        return function (sineWave);
+    }
+
     template <typename Function>
     void forEachModule (Function&& function)
     {
@@ -98,8 +116,8 @@ private:
     float bypassStep = 0.0f;
     int rampCounter = 2048;
 
-    int activeType = 0;
-    int targetType = 0;
+    TremoloType activeType = TremoloType::sine;
+    TremoloType targetType = TremoloType::sine;
     bool crossfading = false;
     float typeFade = 1.0f;
     float typeFadeStep = 0.0f;

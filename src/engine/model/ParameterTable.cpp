@@ -15,12 +15,6 @@ int indexOf (std::string_view id) noexcept
     return -1;
 }
 
-int typeIndexOf (float tremoloType) noexcept
-{
-    // In single precision, so that a stored 0.5 and the text rule agree.
-    return (int) std::ceil (2.0f * tremoloType);
-}
-
 int syncIndexOf (float rateSync) noexcept
 {
     // The division the modules play, so that a saved preset sounds like what was saved. For a

@@ -3,6 +3,7 @@
 #include "ParameterTable.h"
 
 #include <cmath>
+#include <string>
 
 namespace vantiro::parameters
 {
@@ -27,7 +28,7 @@ juce::String displayText (int index, float value)
         return value != 0.0f ? "On" : "Off";
 
     if (index == tremoloType)
-        return value <= 0.0f ? "Type 1" : (value <= 0.5f ? "Type 2" : "Type 3");
+        return juce::String (std::string (nameOf (typeOf (value))));
 
     if (isValidIndex (index))
         return formatTimesTen (value);
@@ -43,10 +44,7 @@ float valueFromText (int index, const juce::String& text)
         return trimmed.equalsIgnoreCase ("on") || trimmed.getIntValue() != 0 ? 1.0f : 0.0f;
 
     if (index == tremoloType)
-    {
-        const auto type = trimmed.getTrailingIntValue();
-        return type <= 1 ? 0.0f : (type == 2 ? 0.5f : 1.0f);
-    }
+        return valueOf (typeNumbered (trimmed.getTrailingIntValue()));
 
     return sanitise (index, trimmed.getFloatValue() / 10.0f);
 }

@@ -116,7 +116,7 @@ juce::String encodeValue (int index, float value)
         return value > 0.0f ? "true" : "false";
 
     if (index == params::tremoloType)
-        return juce::String (params::typeIndexOf (value));
+        return juce::String (params::indexOf (params::typeOf (value)));
 
     if (index == params::rateSync)
         return juce::String (params::syncIndexOf (value));
@@ -132,7 +132,7 @@ float decodeValue (int index, const juce::String& text)
     const auto number = (float) text.getDoubleValue();
 
     if (index == params::tremoloType)
-        return params::sanitise (index, number * 0.5f);
+        return params::sanitise (index, params::valueOfIndex (number));
 
     // A stored division k is the value TempoDivisions::valueForIndex (k); any other number is
     // scaled the same way.
