@@ -20,7 +20,7 @@ foreach (preset IN LISTS presets)
 endforeach()
 
 set (text "// Written by cmake/EmbedFactoryBank.cmake from resources/presets: edit those, not this.
-#include \"engine/FactoryBank.h\"
+#include \"engine/storage/FactoryBank.h\"
 
 #include <array>
 

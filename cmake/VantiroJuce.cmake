@@ -192,7 +192,8 @@ function (vantiro_add_juce_library)
     if (hosting_modules)
         add_library (vantiro_juce_hosting STATIC EXCLUDE_FROM_ALL $<TARGET_OBJECTS:vantiro_juce_shared> ${hosting_sources})
         vantiro_juce_usage (vantiro_juce_hosting ${modules})
-        target_compile_definitions (vantiro_juce_hosting PUBLIC JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1 JUCE_PLUGINHOST_VST=0)
+        # No Windows host loads LV2, and the Windows build makes none to load.
+        target_compile_definitions (vantiro_juce_hosting PUBLIC JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=$<NOT:$<BOOL:${WIN32}>> JUCE_PLUGINHOST_VST=0)
     endif()
 
     # The common test main: JUCE started once for a test program's run.

@@ -59,11 +59,11 @@ if (VANTIRO_FUZZ)
     endforeach()
 endif()
 
-# The plug-in's own layers: the processor adapter, the editor and its preset views. The engine and
-# the DSP below them, and JUCE, are libraries of their own.
+# The plug-in's own layers above the processor: the editor and its preset views. The processor
+# adapter (src/core), the engine and the DSP below them, and JUCE, are libraries of their own.
 file (GLOB VANTIRO_PLUGIN_SOURCES CONFIGURE_DEPENDS
-    "${CMAKE_SOURCE_DIR}/src/core/*.cpp"
     "${CMAKE_SOURCE_DIR}/src/presets/*.cpp"
+    "${CMAKE_SOURCE_DIR}/src/gui/kit/*.cpp"
     "${CMAKE_SOURCE_DIR}/src/gui/*.cpp")
 # What speaks to the operating system: platform/<Name>Posix.cpp or platform/<Name>Windows.cpp.
 if (WIN32)
@@ -85,8 +85,24 @@ target_compile_definitions (VantiroQM5217
         # Hosts keep this URI in their projects: never change it.
         JucePlugin_LV2URI="urn:dravon:VantiroQM5217")
 
-target_link_libraries (VantiroQM5217 PUBLIC vantiro_engine vantiro_juce)
+target_link_libraries (VantiroQM5217 PUBLIC vantiro_core vantiro_juce)
 vantiro_strict_warnings (VantiroQM5217)
+
+# Where the processor meets its editor: createPluginFilter and createEditor. Compiled once and
+# linked into each plug-in format, and into the programs that show the editor through
+# vantiro_plugin_code below; the rest link the processor alone (vantiro_processor, src/core).
+add_library (vantiro_plugin_factory OBJECT
+    "${CMAKE_SOURCE_DIR}/src/wrappers/PluginFactory.cpp"
+    "${CMAKE_SOURCE_DIR}/src/wrappers/MadeOnThisThread.cpp")
+target_link_libraries (vantiro_plugin_factory PRIVATE VantiroQM5217)
+vantiro_plugin_code_properties (vantiro_plugin_factory)
+vantiro_strict_warnings (vantiro_plugin_factory)
+
+foreach (format IN LISTS VANTIRO_FORMATS)
+    if (TARGET VantiroQM5217_${format})
+        target_link_libraries (VantiroQM5217_${format} PRIVATE vantiro_plugin_factory)
+    endif()
+endforeach()
 
 # The Standalone: our application around the toolkit's window, which chooses the audio system it
 # opens on (src/wrappers/StandaloneApp.cpp), and the toolkit's devices with JACK.
@@ -109,9 +125,14 @@ if (EXISTS "${CMAKE_SOURCE_DIR}/resources/CMakeLists.txt")
     target_link_libraries (VantiroQM5217 PRIVATE vantiro_resources vantiro_fonts)
 endif()
 
-# Tests, benchmarks and tools use the plug-in's shared code through this name.
+# The plug-in's identity as its build settings give it (JucePlugin_Name and the rest), for the
+# tests that check it without linking the plug-in.
+add_library (vantiro_plugin_identity INTERFACE)
+target_compile_definitions (vantiro_plugin_identity INTERFACE $<TARGET_PROPERTY:VantiroQM5217,INTERFACE_COMPILE_DEFINITIONS>)
+
+# The tests, benchmarks and tools that show the editor use the plug-in's code through this name.
 add_library (vantiro_plugin_code INTERFACE)
-target_link_libraries (vantiro_plugin_code INTERFACE VantiroQM5217)
+target_link_libraries (vantiro_plugin_code INTERFACE VantiroQM5217 $<TARGET_OBJECTS:vantiro_plugin_factory>)
 
 # Windows: the version resource (Dravon, VantiroQM5217, 1.0.1) that the toolkit gives the
 # Standalone, in the plug-in binaries too, which it leaves without one.

@@ -32,5 +32,6 @@ if (CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     set (CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_SOURCE_DIR}/scripts/wine-run.sh" --root "${CMAKE_BINARY_DIR}/wine" --text)
 endif()
 
-# The test areas that build for Windows so far.
-set (VANTIRO_WINDOWS_TEST_AREAS dsp engine)
+# The test areas that build for Windows so far: the hosting area there is our own small host of
+# the Windows VST3 and VST2 builds.
+set (VANTIRO_WINDOWS_TEST_AREAS dsp engine core hosting)

@@ -6,7 +6,8 @@
 # Usage: scripts/wine-run.sh --root ROOT [--text] PROGRAM.exe [argument...]
 #        scripts/wine-run.sh --root ROOT --prepare
 #   --text     the program writes text: Windows line ends become Unix ones (test listings are
-#              parsed line by line, and a test name must not end in a carriage return)
+#              parsed line by line, and a test name must not end in a carriage return); a run
+#              that fails without writing anything is Wine not starting it, and is tried again once
 #   --prepare  only makes the prefix (a minute's work that no test's time limit should pay)
 set -euo pipefail
 
@@ -59,8 +60,21 @@ if $prepare; then
 fi
 
 if $text; then
-    set -o pipefail
-    "$wine" "$@" | tr -d '\r'
+    # A program of ours always writes something (a test program its banner first): one that ends
+    # in failure having written nothing never started, which Wine rarely does under load. That
+    # start is tried once more; any other outcome is the program's own.
+    output="$(mktemp)"
+    trap 'rm -f "$output"' EXIT
+    for attempt in 1 2; do
+        status=0
+        "$wine" "$@" >"$output" || status=$?
+        if [ "$status" -eq 0 ] || [ -s "$output" ] || [ "$attempt" -eq 2 ]; then
+            break
+        fi
+        echo "wine-run: $1 ended with status $status before writing anything; starting it once more" >&2
+    done
+    tr -d '\r' <"$output"
+    exit "$status"
 else
     exec "$wine" "$@"
 fi

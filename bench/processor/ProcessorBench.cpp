@@ -6,8 +6,8 @@
 
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "dsp/OndrelSineWave.h"
-#include "engine/ProcessingPath.h"
-#include "engine/ProgramBank.h"
+#include "engine/audio/ProcessingPath.h"
+#include "engine/model/ProgramBank.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "core/Lv2StateString.h"
 
-#include "engine/PatchDocument.h"
+#include "engine/model/PatchDocument.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "VantiroParameter.h"
 
-#include "engine/ParameterTable.h"
-#include "engine/ParameterText.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/model/ParameterText.h"
 
 namespace params = vantiro::parameters;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ParameterHost.h"
+#include "engine/model/ParameterHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

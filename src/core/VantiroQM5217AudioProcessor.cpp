@@ -1,17 +1,11 @@
 #include "VantiroQM5217AudioProcessor.h"
 
 #include "VantiroParameter.h"
-#include "engine/ParameterText.h"
-#include "engine/PatchDocument.h"
-#include "engine/PresetLocations.h"
-#include "gui/VantiroQM5217AudioProcessorEditor.h"
+#include "engine/model/ParameterText.h"
+#include "engine/model/PatchDocument.h"
+#include "engine/storage/PresetLocations.h"
 
 namespace params = vantiro::parameters;
-
-namespace
-{
-thread_local VantiroQM5217AudioProcessor::MadeOnThisThread* catcherOnThisThread = nullptr;
-}
 
 VantiroQM5217AudioProcessor::VantiroQM5217AudioProcessor()
     : juce::AudioProcessor (
@@ -25,26 +19,13 @@ VantiroQM5217AudioProcessor::VantiroQM5217AudioProcessor()
         addParameter (new VantiroParameter (*this, i));
 
     bank.initialise();
-
-    if (catcherOnThisThread != nullptr)
-        catcherOnThisThread->made = this;
 }
 
 VantiroQM5217AudioProcessor::~VantiroQM5217AudioProcessor() = default;
 
-VantiroQM5217AudioProcessor::MadeOnThisThread::MadeOnThisThread() noexcept
-    : outer (catcherOnThisThread)
-{
-    catcherOnThisThread = this;
-}
-
-VantiroQM5217AudioProcessor::MadeOnThisThread::~MadeOnThisThread() { catcherOnThisThread = outer; }
-
 //==============================================================================
 const juce::String VantiroQM5217AudioProcessor::getName() const { return "Vantiro QM5217"; }
 bool VantiroQM5217AudioProcessor::hasEditor() const { return true; }
-
-juce::AudioProcessorEditor* VantiroQM5217AudioProcessor::createEditor() { return new VantiroQM5217AudioProcessorEditor (*this); }
 
 bool VantiroQM5217AudioProcessor::acceptsMidi() const { return false; }
 bool VantiroQM5217AudioProcessor::producesMidi() const { return false; }
@@ -297,6 +278,3 @@ int VantiroQM5217AudioProcessor::passOn (int loadResult)
 }
 
 bool VantiroQM5217AudioProcessor::differsFromPatch (const juce::XmlElement& document) { return vantiro::patch::differs (bank, document); }
-
-//==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new VantiroQM5217AudioProcessor(); }

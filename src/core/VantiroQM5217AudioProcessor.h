@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/ParameterHost.h"
-#include "engine/PresetManager.h"
-#include "engine/ProcessingPath.h"
-#include "engine/ProgramBank.h"
+#include "engine/audio/ProcessingPath.h"
+#include "engine/model/ParameterHost.h"
+#include "engine/model/ProgramBank.h"
+#include "engine/storage/PresetManager.h"
+#include "engine/storage/PresetNavigator.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -11,10 +12,10 @@
     channels, and the audio path.
 
     It adapts the engine to the host and holds no rules of its own: the settings live in the
-    ProgramBank, documents are functions of the bank, presets go through the PresetManager, and
-    the audio through the ProcessingPath. What it adds is the host's side of each change: the
-    index-based parameter operations (which the host's parameter objects use through
-    ParameterHost) tell the host what the plug-in itself changed.
+    ProgramBank, documents are functions of the bank, presets go through the PresetManager and
+    the PresetNavigator, and the audio through the ProcessingPath. What it adds is the host's
+    side of each change: the index-based parameter operations (which the host's parameter
+    objects use through ParameterHost) tell the host what the plug-in itself changed.
 */
 class VantiroQM5217AudioProcessor : public juce::AudioProcessor, public ParameterHost
 {
@@ -25,6 +26,10 @@ public:
     //==============================================================================
     const juce::String getName() const override;
     bool hasEditor() const override;
+    /** Defined apart from the rest, so that a program links the editor only when it asks for
+        it: src/wrappers/PluginFactory.cpp makes the editor (the plug-in formats and the
+        programs that show it), src/core/NoEditor.cpp answers that there is none (the render
+        tool and the tests and benchmarks of the audio). */
     juce::AudioProcessorEditor* createEditor() override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -47,24 +52,6 @@ public:
         the host (no play head position: the tempo stays, a playing song goes on), for an entry
         point that runs such blocks itself. */
     void processStereoInPlace (float* left, float* right, int numSamples) noexcept;
-
-    /** While one lives, it catches the processor made on its thread: an entry point that has the
-        toolkit make one finds it this way. */
-    class MadeOnThisThread
-    {
-    public:
-        MadeOnThisThread() noexcept;
-        ~MadeOnThisThread();
-        MadeOnThisThread (const MadeOnThisThread&) = delete;
-        MadeOnThisThread& operator= (const MadeOnThisThread&) = delete;
-
-        VantiroQM5217AudioProcessor* get() const noexcept { return made; }
-
-    private:
-        friend class VantiroQM5217AudioProcessor;
-        VantiroQM5217AudioProcessor* made = nullptr;
-        MadeOnThisThread* outer;
-    };
 
     //==============================================================================
     int getNumParameters() override;
@@ -118,6 +105,8 @@ public:
     void setBeatLocked (bool on);
 
     PresetManager& getPresetManager() noexcept { return presets; }
+    /** Where previous/next stand in the preset library: kept here, so that it outlives the editor. */
+    PresetNavigator& getPresetNavigator() noexcept { return navigator; }
     const ProcessingPath& getProcessingPath() const noexcept { return path; }
     ProgramBank& getProgramBank() noexcept { return bank; }
     const ProgramBank& getProgramBank() const noexcept { return bank; }
@@ -131,6 +120,7 @@ private:
     ProgramBank bank;
     ProcessingPath path { bank };
     PresetManager presets;
+    PresetNavigator navigator { presets };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantiroQM5217AudioProcessor)
 };

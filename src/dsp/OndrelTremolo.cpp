@@ -7,93 +7,94 @@
 #include "dsp/OnePoleRuns.h"
 #include "dsp/RampLength.h"
 #include "dsp/RateCurve.h"
+#include "dsp/StageLoop.h"
 #include "dsp/TempoDivisions.h"
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <new>
+#include <type_traits>
 
 namespace
 {
 constexpr std::array<float, numModuleParameters> defaultParams { 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f };
 constexpr std::array<const char*, numModuleParameters> paramNames { "Bypass", "StereoMode", "Rate", "RateSync", "Slope", "Depth", "Level", "SyncOn" };
 
-/*  The modulation, between the stages: mono samples, or stereo blocks as interleaved frames
-    (left, right, left, right...), the form the stages take them in.
+/** The modulation stage's step (see StageLoop.h): each sample times 1 - depth + depth * m, m
+    being its frame's smoothed LFO value, and in stereo mode the right channel's with the
+    inverted LFO, 1 - m. Both are m * scale + offset, with (depth, 1 - depth) for the LFO and
+    (-depth, 1) for the inverted one, so every lane of a group takes one multiply-add.
 */
-
-/** The tremolo's gain from the smoothed LFO value m: 1 - depth + depth * m. */
-template <typename T>
-VANTIRO_INLINE T modulationGain (const T& m, double depth) noexcept
+template <std::size_t numChannels>
+class Modulation
 {
-    return m * depth + (1.0 - depth);
-}
-
-/** samples[i] *= the gain of lfo[i]. */
-void modulate (Kernel kernel, const double* lfo, double depth, double* samples, int numSamples) noexcept
-{
-    lanes::runIn (kernel,
-                  [=] (auto) VANTIRO_INLINE_BODY
-                  {
-                      for (int i = 0; i < numSamples; ++i)
-                          samples[i] *= modulationGain (lfo[i], depth);
-                  });
-}
-
-/** The gains of four stereo frames from four LFO values m, laid out as the frames are (left,
-    right, left, right): 1 - depth + depth * m on the left, and on the right the same of the
-    inverted LFO (1 - m) when asked. Both come from m by one multiply-add: m * scale + offset,
-    whose lanes hold each side's factors.
-*/
-template <typename V>
-struct StereoGains
-{
-    V scale;
-    V offset;
-
-    VANTIRO_INLINE StereoGains (double depth, bool invertRight) noexcept
+public:
+    Modulation (const double* smoothedLfo, double depth, bool invertRight) noexcept
+        : lfo (smoothedLfo)
     {
-        // The right side's gain of 1 - m is m * -depth + 1: the gain of m with depth negated and
-        // the offset raised by depth.
-        const double rightScale = invertRight ? -depth : depth;
-        const double rightOffset = invertRight ? 1.0 : 1.0 - depth;
-        scale = V { depth, rightScale, depth, rightScale };
-        offset = V { 1.0 - depth, rightOffset, 1.0 - depth, rightOffset };
+        for (std::size_t c = 0; c < numChannels; ++c)
+        {
+            const bool inverted = invertRight && c == 1;
+            scale[c] = inverted ? -depth : depth;
+            offset[c] = inverted ? 1.0 : 1.0 - depth;
+        }
     }
 
-    VANTIRO_INLINE std::array<V, 2> of (const double* lfo) const noexcept
+    /** The factors of each channel, one per channel for single frames, in the lanes of a group
+        of frames for vectors. */
+    template <typename T>
+    using Factors = std::conditional_t<lanes::count<T> == 1, std::array<double, numChannels>, T>;
+
+    template <typename T>
+    struct InLanes
     {
-        const V m = lanes::load<V> (lfo);
-        return { __builtin_shufflevector (m, m, 0, 0, 1, 1) * scale + offset, __builtin_shufflevector (m, m, 2, 2, 3, 3) * scale + offset };
+        const double* lfo;
+        Factors<T> scale;
+        Factors<T> offset;
+
+        VANTIRO_INLINE void apply (stages::Group<T, numChannels>& y, std::size_t frame) const noexcept
+        {
+            if constexpr (lanes::count<T> == 1)
+            {
+                for (std::size_t c = 0; c < numChannels; ++c)
+                    y[c] *= gain (lfo[frame], scale[c], offset[c]);
+            }
+            else if constexpr (numChannels == 1)
+            {
+                y[0] *= gain (lanes::load<T> (lfo + frame), scale, offset);
+            }
+            else
+            {
+                // Four frames' values from one load, each repeated for the two channels of its frame.
+                static_assert (lanes::count<T> == 4 && numChannels == 2);
+                const T m = lanes::load<T> (lfo + frame);
+                y[0] *= gain (__builtin_shufflevector (m, m, 0, 0, 1, 1), scale, offset);
+                y[1] *= gain (__builtin_shufflevector (m, m, 2, 2, 3, 3), scale, offset);
+            }
+        }
+    };
+
+    template <typename T>
+    VANTIRO_INLINE InLanes<T> forValues() const noexcept
+    {
+        if constexpr (lanes::count<T> == 1)
+            return { lfo, scale, offset };
+        else
+            return { lfo, stages::perChannel<T> (scale), stages::perChannel<T> (offset) };
     }
+
+private:
+    template <typename T>
+    static VANTIRO_INLINE T gain (const T& m, const T& scale, const T& offset) noexcept
+    {
+        return m * scale + offset;
+    }
+
+    const double* lfo;
+    std::array<double, numChannels> scale {};
+    std::array<double, numChannels> offset {};
 };
-
-/** The same for stereo frames, the right channel with the inverted LFO (1 - m) when asked. */
-void modulate (Kernel kernel, const double* lfo, double depth, bool invertRight, double* frames, int numFrames) noexcept
-{
-    const double rightSign = invertRight ? -1.0 : 1.0;
-    const double rightOffset = invertRight ? 1.0 : 0.0;
-
-    lanes::runIn (kernel,
-                  [=] (auto) VANTIRO_INLINE_BODY
-                  {
-                      for (int i = 0; i < numFrames; ++i)
-                      {
-                          frames[2 * i] *= modulationGain (lfo[i], depth);
-                          frames[2 * i + 1] *= modulationGain (lfo[i] * rightSign + rightOffset, depth);
-                      }
-                  });
-}
-
-/** Four frames, held in the float range, as floats into the two channels. */
-template <typename V>
-VANTIRO_INLINE void storeHeldFrames (const V& firstTwo, const V& lastTwo, float* left, float* right) noexcept
-{
-    const V a = lanes::heldInFloatRange (firstTwo);
-    const V b = lanes::heldInFloatRange (lastTwo);
-    lanes::store<lanes::Floats4> (left, lanes::convert<lanes::Floats4> (__builtin_shufflevector (a, b, 0, 2, 4, 6)));
-    lanes::store<lanes::Floats4> (right, lanes::convert<lanes::Floats4> (__builtin_shufflevector (a, b, 1, 3, 5, 7)));
-}
 } // namespace
 
 template <typename Lfo>
@@ -486,94 +487,58 @@ void OndrelTremolo<Lfo>::processBlockCore (Kernel kernel, float* left, float* ri
 }
 
 template <typename Lfo>
-int OndrelTremolo<Lfo>::processStereoInSteps (Kernel kernel, float* left, float* right, const double* lfoSmoothed, double* frames, int numFrames) noexcept
-{
-    int done = 0;
-
-    lanes::runIn (kernel,
-                  [&] (auto lanes) VANTIRO_INLINE_BODY
-                  {
-                      using V = typename decltype (lanes)::Doubles;
-
-                      if constexpr (lanes::count<V> == 4)
-                      {
-                          const int steps = numFrames / 4 * 4;
-
-                          {
-                              OnePoleStereoRun<V> highpass (inputHighpass);
-                              const StereoGains<V> gains (static_cast<double> (depthValue), stereoRequested);
-
-                              for (int i = 0; i < steps; i += 4)
-                              {
-                                  const auto filtered = highpass.advance (onepole::ChannelsInput { left + i, right + i });
-                                  const auto gain = gains.of (lfoSmoothed + i);
-                                  lanes::store<V> (frames + 2 * i, filtered[0] * gain[0]);
-                                  lanes::store<V> (frames + 2 * i + 4, filtered[1] * gain[1]);
-                              }
-                          }
-
-                          if (levelSmoother.isRamping())
-                          {
-                              outputHighpass.processStereoBlock (kernel, frames, steps);
-                              levelSmoother.processStereoBlock (kernel, frames, left, right, steps);
-                          }
-                          else
-                          {
-                              OnePoleStereoRun<V> highpass (outputHighpass);
-                              const V level = lanes::splat<V> (levelSmoother.getCurrentGain());
-
-                              for (int i = 0; i < steps; i += 4)
-                              {
-                                  const auto filtered = highpass.advance (onepole::FramesInput { frames + 2 * i });
-                                  storeHeldFrames (filtered[0] * level, filtered[1] * level, left + i, right + i);
-                              }
-                          }
-
-                          done = steps;
-                      }
-                  });
-
-    return done;
-}
-
-template <typename Lfo>
 void OndrelTremolo<Lfo>::processChunk (Kernel kernel, float* left, float* right, int numSamples) noexcept
 {
     alignas (64) std::array<float, chunkSize> lfoValues;
     alignas (64) std::array<double, chunkSize> lfoSmoothed;
     alignas (64) std::array<double, 2 * chunkSize> signal; // mono samples or stereo frames
 
-    // The stages that do not wait for one another's results come in between, so that the
-    // processor works on them while the longer chains of the LFO's formula finish.
-    const auto smoothLfo = [&] { lfoLowpass.processMonoBlock (kernel, lfoValues.data(), lfoSmoothed.data(), numSamples); };
+    renderLfo (kernel, lfoValues.data(), numSamples);
+    lfoLowpass.processMonoBlock (kernel, lfoValues.data(), lfoSmoothed.data(), numSamples);
 
     const auto depth = static_cast<double> (depthValue);
-    renderLfo (kernel, lfoValues.data(), numSamples);
 
     if (right != nullptr)
-    {
-        smoothLfo();
-
-        // Whole steps of four frames with two stages to a loop; the rest, and the baseline's
-        // blocks, stage by stage.
-        const int done = processStereoInSteps (kernel, left, right, lfoSmoothed.data(), signal.data(), numSamples);
-        const int rest = numSamples - done;
-
-        if (rest > 0)
-        {
-            inputHighpass.processStereoBlock (kernel, left + done, right + done, signal.data(), rest);
-            modulate (kernel, lfoSmoothed.data() + done, depth, stereoRequested, signal.data(), rest);
-            outputHighpass.processStereoBlock (kernel, signal.data(), rest);
-            levelSmoother.processStereoBlock (kernel, signal.data(), left + done, right + done, rest);
-        }
-    }
+        runStages<2> (kernel, Modulation<2> (lfoSmoothed.data(), depth, stereoRequested), left, right, signal.data(), numSamples);
     else // mono ignores the stereo mode
+        runStages<1> (kernel, Modulation<1> (lfoSmoothed.data(), depth, false), left, nullptr, signal.data(), numSamples);
+}
+
+template <typename Lfo>
+template <std::size_t numChannels, typename Step>
+void OndrelTremolo<Lfo>::runStages (Kernel kernel, const Step& modulation, float* left, float* right, double* signal, int numSamples) noexcept
+{
+    const bool levelSteady = ! levelSmoother.isRamping();
+    const stages::TimesGain level { levelSmoother.getCurrentGain() };
+
+    // Two stages to a loop: the input high-pass with the modulation, then the output high-pass
+    // with a steady level and the way back to floats. (All four in one loop hold more
+    // coefficients than the vector registers do.)
+    lanes::runIn (kernel,
+                  [&] (auto lanes) VANTIRO_INLINE_BODY
+                  {
+                      using Lanes = decltype (lanes);
+                      onepole::run<Lanes> (inputHighpass.template channels<numChannels>(), stages::ChannelsInput { left, right }, modulation,
+                                           stages::FramesOutput { signal }, numSamples);
+
+                      if (levelSteady)
+                          onepole::run<Lanes> (outputHighpass.template channels<numChannels>(), stages::FramesInput { signal }, level,
+                                               stages::HeldFloatsOutput { left, right }, numSamples);
+                  });
+
+    if (levelSteady)
+        return;
+
+    // A ramp's gains step frame by frame: the level's own block operation.
+    if constexpr (numChannels == 2)
     {
-        inputHighpass.processMonoBlock (kernel, left, signal.data(), numSamples);
-        smoothLfo();
-        modulate (kernel, lfoSmoothed.data(), depth, signal.data(), numSamples);
-        outputHighpass.processMonoBlock (kernel, signal.data(), numSamples);
-        levelSmoother.processMonoBlock (kernel, signal.data(), left, numSamples);
+        outputHighpass.processStereoBlock (kernel, signal, numSamples);
+        levelSmoother.processStereoBlock (kernel, signal, left, right, numSamples);
+    }
+    else
+    {
+        outputHighpass.processMonoBlock (kernel, signal, numSamples);
+        levelSmoother.processMonoBlock (kernel, signal, left, numSamples);
     }
 }
 

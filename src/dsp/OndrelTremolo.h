@@ -8,6 +8,7 @@
 #include "dsp/SmoothVolume.h"
 #include "dsp/SongPosition.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,8 +19,8 @@
     Per sample: a 33 Hz high-pass on the input, a 100 Hz low-pass on the LFO, a gain of
     1 - depth + depth * LFO (the right channel with the inverted LFO in stereo mode), a 10 Hz
     high-pass, and the smoothed output level. Parameter 0 switches the module on and off with a
-    crossfade to the dry signal. A block goes through each of these stages in turn, by their own
-    block operations.
+    crossfade to the dry signal. A block goes through the stages two at a time, in loops built
+    from the same steps as the stages' own operations.
 
     Parameters (normalised 0...1, indexed by ModuleParameter): 0 "Bypass" (on when > 0),
     1 "StereoMode", 2 "Rate", 3 "RateSync", 4 "Slope", 5 "Depth", 6 "Level" (gain 2 * value),
@@ -102,10 +103,10 @@ private:
     /** Mono for a null right. */
     void processBlockCore (Kernel kernel, float* left, float* right, int numSamples) noexcept;
     void processChunk (Kernel kernel, float* left, float* right, int numSamples) noexcept;
-    /** The stereo stages after the LFO's over as many whole steps of four frames as fit, two
-        stages to a loop, in the vector kernel; returns how many frames that was (none in the
-        baseline). frames is room for the signal between the stages. */
-    int processStereoInSteps (Kernel kernel, float* left, float* right, const double* lfoSmoothed, double* frames, int numFrames) noexcept;
+    /** The stages after the LFO's over a piece, in place, with the modulation's step given
+        (right is null in mono); signal is room for the frames between the stages. */
+    template <std::size_t numChannels, typename Step>
+    void runStages (Kernel kernel, const Step& modulation, float* left, float* right, double* signal, int numSamples) noexcept;
     void processFading (Kernel kernel, float* left, float* right, int numSamples) noexcept;
     void fadePiece (Kernel kernel, float* left, float* right, float* dryLeft, float* dryRight, int numSamples) noexcept;
     void renderLfo (Kernel kernel, float* values, int numSamples) noexcept;

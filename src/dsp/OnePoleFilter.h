@@ -134,6 +134,18 @@ struct OnePoleLanes
     }
 };
 
+/** A filter's recursion on numChannels channels as a block loop runs it (OnePoleRuns.h): the
+    taps, the same laid out for the vector kernel, and the state of each channel, which the loop
+    advances.
+*/
+template <std::size_t numChannels>
+struct OnePoleChannels
+{
+    const OnePoleTaps& taps;
+    const OnePoleLanes<numChannels>& lanes;
+    std::array<double*, numChannels> states;
+};
+
 /** The pre-warped cutoff of a trapezoidal one-pole filter: tan (pi * hz / sampleRate), the
     angle held within [0, pi/2) so that a cutoff at or above Nyquist, a negative cutoff or a
     zero sample rate still gives a stable, finite filter.

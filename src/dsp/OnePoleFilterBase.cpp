@@ -1,13 +1,22 @@
 #include "dsp/OnePoleFilterBase.h"
 
 #include "dsp/OnePoleRuns.h"
+#include "dsp/StageLoop.h"
 
 #include <cmath>
 
 namespace
 {
 inline double settled (double state) noexcept { return std::abs (state) >= 1.0e-30 && std::isfinite (state) ? state : 0.0; }
+
 } // namespace
+
+template <std::size_t numChannels, typename Input>
+void OnePoleFilterBase::runAlone (Kernel kernel, const Input& input, double* out, int numFrames) noexcept
+{
+    lanes::runIn (kernel, [&] (auto lanes) VANTIRO_INLINE_BODY
+                  { onepole::run<decltype (lanes)> (channels<numChannels>(), input, stages::Unchanged {}, stages::FramesOutput { out }, numFrames); });
+}
 
 OnePoleFilterBase::OnePoleFilterBase (Output outputToTake) noexcept
     : output (outputToTake)
@@ -58,36 +67,24 @@ void OnePoleFilterBase::processMonoBlock (double* samples, int numSamples) noexc
 
 void OnePoleFilterBase::processMonoBlock (Kernel kernel, double* samples, int numSamples) noexcept
 {
-    lanes::runIn (kernel, [&] (auto lanes) VANTIRO_INLINE_BODY
-                  { onepole::runFrames<decltype (lanes), 1> (taps, monoLanes, { &stateLeft }, onepole::FramesInput { samples }, samples, numSamples); });
+    runAlone<1> (kernel, stages::FramesInput { samples }, samples, numSamples);
 }
 
 void OnePoleFilterBase::processMonoBlock (Kernel kernel, const float* in, double* out, int numSamples) noexcept
 {
-    lanes::runIn (kernel,
-                  [&] (auto lanes) VANTIRO_INLINE_BODY {
-                      onepole::runFrames<decltype (lanes), 1> (taps, monoLanes, { &stateLeft }, onepole::ChannelsInput { in, nullptr }, out, numSamples);
-                  });
+    runAlone<1> (kernel, stages::ChannelsInput { in, nullptr }, out, numSamples);
 }
 
 void OnePoleFilterBase::processStereoBlock (double* frames, int numFrames) noexcept { processStereoBlock (kernelForThisProcessor(), frames, numFrames); }
 
 void OnePoleFilterBase::processStereoBlock (Kernel kernel, double* frames, int numFrames) noexcept
 {
-    lanes::runIn (
-        kernel,
-        [&] (auto lanes) VANTIRO_INLINE_BODY {
-            onepole::runFrames<decltype (lanes), 2> (taps, stereoLanes, { &stateLeft, &stateRight }, onepole::FramesInput { frames }, frames, numFrames);
-        });
+    runAlone<2> (kernel, stages::FramesInput { frames }, frames, numFrames);
 }
 
 void OnePoleFilterBase::processStereoBlock (Kernel kernel, const float* left, const float* right, double* frames, int numFrames) noexcept
 {
-    lanes::runIn (
-        kernel,
-        [&] (auto lanes) VANTIRO_INLINE_BODY {
-            onepole::runFrames<decltype (lanes), 2> (taps, stereoLanes, { &stateLeft, &stateRight }, onepole::ChannelsInput { left, right }, frames, numFrames);
-        });
+    runAlone<2> (kernel, stages::ChannelsInput { left, right }, frames, numFrames);
 }
 
 void OnePoleFilterBase::settleState() noexcept

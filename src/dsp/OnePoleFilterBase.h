@@ -4,11 +4,13 @@
 #include "dsp/ModuleBase.h"
 #include "dsp/OnePoleFilter.h"
 
+#include <cstddef>
+
 /** What the one-pole low-pass and high-pass share: trapezoidal integration with a pre-warped
     cutoff, so that the -3 dB point lies exactly at the cutoff, in double precision with one
     state per channel. The two differ only in which output they take (see OnePoleTaps).
 
-    The block operations run the same recursion as the per-sample ones, in place; the vector
+    The block operations run the same recursion as the per-sample ones, onePoleStep; the vector
     kernel steps it four samples at a time (see OnePoleSteps). Mono uses the left state; stereo
     blocks hold interleaved frames (left, right, left, right...).
 */
@@ -37,6 +39,21 @@ public:
     void processMonoBlock (Kernel kernel, const float* in, double* out, int numSamples) noexcept;
     void processStereoBlock (Kernel kernel, const float* left, const float* right, double* frames, int numFrames) noexcept;
 
+    /** The filter on its left state alone (numChannels 1) or on both (2), for the block loops of
+        the DSP that run it together with the stage it feeds or is fed by (OnePoleRuns.h): they
+        advance its states as its own block operations do.
+    */
+    template <std::size_t numChannels>
+    [[nodiscard]] OnePoleChannels<numChannels> channels() noexcept
+    {
+        static_assert (numChannels == 1 || numChannels == 2);
+
+        if constexpr (numChannels == 1)
+            return { taps, monoLanes, { &stateLeft } };
+        else
+            return { taps, stereoLanes, { &stateLeft, &stateRight } };
+    }
+
     /** Lets go of a state that a NaN or infinite input left behind, and of one that has decayed
         below 1e-30, before it turns denormal and slow. The owner calls it between blocks.
     */
@@ -52,10 +69,10 @@ protected:
     explicit OnePoleFilterBase (Output outputToTake) noexcept;
 
 private:
-    template <typename>
-    friend class OnePoleStereoRun;
-
     void updateTaps() noexcept;
+    /** The block operations' loop: the filter alone, from input into out. */
+    template <std::size_t numChannels, typename Input>
+    void runAlone (Kernel kernel, const Input& input, double* out, int numFrames) noexcept;
 
     Output output;
     double stateLeft = 0.0;

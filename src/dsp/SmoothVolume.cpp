@@ -2,8 +2,21 @@
 
 #include "dsp/Lanes.h"
 #include "dsp/RampLength.h"
+#include "dsp/StageLoop.h"
 
 #include <algorithm>
+#include <cstddef>
+
+namespace
+{
+/** The level stage's step on one frame: the per-sample operations, the ramp's frames of the block
+    operations and (in groups) their steady gain all apply the gain through it. */
+template <std::size_t numChannels>
+void applyToFrame (stages::Group<double, numChannels>& frame, double gain) noexcept
+{
+    stages::TimesGain { gain }.forValues<double>().apply (frame, 0);
+}
+} // namespace
 
 void SmoothVolume::setSampleRate (float hz) noexcept
 {
@@ -48,14 +61,18 @@ void SmoothVolume::advanceOneSample() noexcept
 void SmoothVolume::processStereoSample (double& left, double& right) noexcept
 {
     advanceOneSample();
-    left *= currentGain;
-    right *= currentGain;
+    stages::Group<double, 2> frame { left, right };
+    applyToFrame (frame, currentGain);
+    left = frame[0];
+    right = frame[1];
 }
 
 void SmoothVolume::processMonoSample (double& sample) noexcept
 {
     advanceOneSample();
-    sample *= currentGain;
+    stages::Group<double, 1> frame { sample };
+    applyToFrame (frame, currentGain);
+    sample = frame[0];
 }
 
 int SmoothVolume::advanceRamp (int numSamples) noexcept
@@ -71,114 +88,49 @@ int SmoothVolume::advanceRamp (int numSamples) noexcept
     return steps;
 }
 
+template <std::size_t numChannels, typename Input, typename Output>
+void SmoothVolume::applyGain (Kernel kernel, const Input& input, const Output& output, int numFrames) noexcept
+{
+    const int first = rampCounter + 1;
+    const int steps = advanceRamp (numFrames);
+
+    // The ramp's frames one by one, each with the gain of its own step; the steady gain after
+    // them in the kernel's groups.
+    for (int i = 0; i < steps; ++i)
+    {
+        const auto frame = static_cast<std::size_t> (i);
+        auto y = input.template group<double, numChannels> (frame);
+        applyToFrame (y, gainAtStep (first + i));
+        output.store (frame, y);
+    }
+
+    const auto done = static_cast<std::size_t> (steps);
+    const stages::TimesGain steady { currentGain };
+
+    lanes::runIn (kernel, [&] (auto lanes) VANTIRO_INLINE_BODY
+                  { stages::run<decltype (lanes), numChannels> (input.from (done, numChannels), steady, output.from (done, numChannels), numFrames - steps); });
+}
+
 void SmoothVolume::processMonoBlock (double* samples, int numSamples) noexcept { processMonoBlock (kernelForThisProcessor(), samples, numSamples); }
 
 void SmoothVolume::processMonoBlock (Kernel kernel, double* samples, int numSamples) noexcept
 {
-    const int first = rampCounter + 1;
-    const int steps = advanceRamp (numSamples);
-
-    for (int i = 0; i < steps; ++i)
-        samples[i] *= gainAtStep (first + i);
-
-    const double gain = currentGain;
-
-    lanes::runIn (kernel,
-                  [=] (auto) VANTIRO_INLINE_BODY
-                  {
-                      for (int i = steps; i < numSamples; ++i)
-                          samples[i] *= gain;
-                  });
+    applyGain<1> (kernel, stages::FramesInput { samples }, stages::FramesOutput { samples }, numSamples);
 }
 
 void SmoothVolume::processStereoBlock (double* frames, int numFrames) noexcept { processStereoBlock (kernelForThisProcessor(), frames, numFrames); }
 
 void SmoothVolume::processStereoBlock (Kernel kernel, double* frames, int numFrames) noexcept
 {
-    const int first = rampCounter + 1;
-    const int steps = advanceRamp (numFrames);
-
-    for (int i = 0; i < steps; ++i)
-    {
-        const double gain = gainAtStep (first + i);
-        frames[2 * i] *= gain;
-        frames[2 * i + 1] *= gain;
-    }
-
-    const double gain = currentGain;
-
-    lanes::runIn (kernel,
-                  [=] (auto) VANTIRO_INLINE_BODY
-                  {
-                      for (int i = 2 * steps; i < 2 * numFrames; ++i)
-                          frames[i] *= gain;
-                  });
+    applyGain<2> (kernel, stages::FramesInput { frames }, stages::FramesOutput { frames }, numFrames);
 }
 
 void SmoothVolume::processMonoBlock (Kernel kernel, const double* samples, float* out, int numSamples) noexcept
 {
-    const int first = rampCounter + 1;
-    const int steps = advanceRamp (numSamples);
-
-    for (int i = 0; i < steps; ++i)
-        out[i] = static_cast<float> (lanes::heldInFloatRange (samples[i] * gainAtStep (first + i)));
-
-    const double gain = currentGain;
-
-    lanes::runIn (kernel,
-                  [&] (auto lanes) VANTIRO_INLINE_BODY
-                  {
-                      lanes::forEachGroup<typename decltype (lanes)::Doubles> (numSamples - steps,
-                                                                               [&] (int offset, auto type) VANTIRO_INLINE_BODY
-                                                                               {
-                                                                                   using T = typename decltype (type)::type;
-                                                                                   const int i = steps + offset;
-                                                                                   const T held = lanes::heldInFloatRange (lanes::load<T> (samples + i) * gain);
-                                                                                   lanes::store<lanes::FloatsLike<T>> (
-                                                                                       out + i, lanes::convert<lanes::FloatsLike<T>> (held));
-                                                                               });
-                  });
+    applyGain<1> (kernel, stages::FramesInput { samples }, stages::HeldFloatsOutput { out, nullptr }, numSamples);
 }
 
 void SmoothVolume::processStereoBlock (Kernel kernel, const double* frames, float* left, float* right, int numFrames) noexcept
 {
-    const int first = rampCounter + 1;
-    const int steps = advanceRamp (numFrames);
-
-    for (int i = 0; i < steps; ++i)
-    {
-        const double gain = gainAtStep (first + i);
-        left[i] = static_cast<float> (lanes::heldInFloatRange (frames[2 * i] * gain));
-        right[i] = static_cast<float> (lanes::heldInFloatRange (frames[2 * i + 1] * gain));
-    }
-
-    const double gain = currentGain;
-
-    lanes::runIn (kernel,
-                  [&] (auto lanes) VANTIRO_INLINE_BODY
-                  {
-                      using V = typename decltype (lanes)::Doubles;
-                      int i = steps;
-
-                      if constexpr (lanes::count<V> == 4)
-                      {
-                          const V g = lanes::splat<V> (gain);
-
-                          for (; i + 4 <= numFrames; i += 4)
-                          {
-                              const V firstTwo = lanes::heldInFloatRange (lanes::load<V> (frames + 2 * i) * g);
-                              const V lastTwo = lanes::heldInFloatRange (lanes::load<V> (frames + 2 * i + 4) * g);
-                              const V leftOnes = __builtin_shufflevector (firstTwo, lastTwo, 0, 2, 4, 6);
-                              const V rightOnes = __builtin_shufflevector (firstTwo, lastTwo, 1, 3, 5, 7);
-                              lanes::store<lanes::Floats4> (left + i, lanes::convert<lanes::Floats4> (leftOnes));
-                              lanes::store<lanes::Floats4> (right + i, lanes::convert<lanes::Floats4> (rightOnes));
-                          }
-                      }
-
-                      for (; i < numFrames; ++i)
-                      {
-                          left[i] = static_cast<float> (lanes::heldInFloatRange (frames[2 * i] * gain));
-                          right[i] = static_cast<float> (lanes::heldInFloatRange (frames[2 * i + 1] * gain));
-                      }
-                  });
+    applyGain<2> (kernel, stages::FramesInput { frames }, stages::HeldFloatsOutput { left, right }, numFrames);
 }

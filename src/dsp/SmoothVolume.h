@@ -3,6 +3,7 @@
 #include "dsp/CommonBase.h"
 #include "dsp/Kernel.h"
 
+#include <cstddef>
 #include <cstdint>
 
 /** A gain that moves linearly to a new target in a fixed number of equal steps.
@@ -55,6 +56,9 @@ private:
     }
 
     void advanceOneSample() noexcept;
+    /** The block operations' loop: the gain of each frame applied to input into output. */
+    template <std::size_t numChannels, typename Input, typename Output>
+    void applyGain (Kernel kernel, const Input& input, const Output& output, int numFrames) noexcept;
     /** Advances the ramp by up to numSamples steps and returns how many it took. */
     int advanceRamp (int numSamples) noexcept;
 

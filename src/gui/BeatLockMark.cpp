@@ -1,7 +1,7 @@
 #include "BeatLockMark.h"
 
-#include "gui/EditorLayout.h"
-#include "gui/Palette.h"
+#include "gui/kit/EditorLayout.h"
+#include "gui/kit/Palette.h"
 
 BeatLockMark::BeatLockMark()
     : juce::Component ("beatLockMark_")

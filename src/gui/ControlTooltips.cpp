@@ -2,8 +2,8 @@
 
 #include "dsp/RateCurve.h"
 #include "dsp/TempoDivisions.h"
-#include "engine/ParameterTable.h"
-#include "engine/ParameterText.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/model/ParameterText.h"
 
 #include <cmath>
 #include <cstddef>
@@ -22,9 +22,8 @@ juce::String percent (float value)
 
 juce::String waveName (float tremoloTypeValue)
 {
-    // The same partition the host's text and the modules use: "Type 1" is the sine, and so on.
-    const auto type = params::displayText (params::tremoloType, tremoloTypeValue);
-    return type == "Type 1" ? "sine" : (type == "Type 2" ? "square" : "triangle");
+    const auto name = params::waveNameOf (params::typeOf (tremoloTypeValue));
+    return juce::String (name.data(), name.size());
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "Dravon2StateButton.h"
 
-#include "gui/Palette.h"
+#include "gui/kit/Palette.h"
 
 Dravon2StateButton::Dravon2StateButton (const juce::String& componentName)
     : juce::Button (componentName)

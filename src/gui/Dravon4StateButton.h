@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/FilmStrip.h"
+#include "gui/kit/FilmStrip.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

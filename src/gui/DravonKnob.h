@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/FilmStrip.h"
 #include "gui/FineDrag.h"
 #include "gui/KeyboardSteps.h"
+#include "gui/kit/FilmStrip.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 #include "DravonSplashScreen.h"
 
-#include "gui/EditorLayout.h"
-#include "gui/EmbeddedImages.h"
-#include "gui/Palette.h"
+#include "gui/kit/EditorLayout.h"
+#include "gui/kit/EmbeddedImages.h"
+#include "gui/kit/Palette.h"
 
 /** Invisible, takes every click over its bounds and does nothing with it, and goes away by
     itself after the double-click time. */

@@ -16,9 +16,9 @@ float wrapped (float p) noexcept { return p - std::floor (p); }
 float phaseDistance (float from, float to) noexcept { return wrapped (to - from + 0.5f) - 0.5f; }
 } // namespace
 
-void LedPulse::setWave (int type, float shape) noexcept
+void LedPulse::setWave (float tremoloTypeValue, float shape) noexcept
 {
-    waveType = type;
+    waveType = vantiro::parameters::typeOf (tremoloTypeValue);
     shapeValue = std::isfinite (shape) ? shape : 0.5f;
 }
 
@@ -27,25 +27,24 @@ float LedPulse::waveAt (float p) const noexcept
     // The oscillators' own waveforms, so the LED shows the very wave the tremolo plays.
     switch (waveType)
     {
-        case 1:
+        case vantiro::parameters::TremoloType::square:
         {
             OndrelOscSquare square;
             square.setShape (shapeValue);
             return OndrelOscSquare::valueAt (p, square.getDutyCycle());
         }
-        case 2:
+        case vantiro::parameters::TremoloType::triangle:
         {
             OndrelOscTriangle triangle;
             triangle.setShape (shapeValue);
             return OndrelOscTriangle::valueAt (p, triangle.getBreakpoint(), triangle.getFallScale(), triangle.getRiseScale());
         }
-        default:
-        {
-            OndrelOsc sine;
-            sine.setShape (shapeValue);
-            return OndrelOsc::valueAt (p, sine.getShapeCoefficient());
-        }
+        case vantiro::parameters::TremoloType::sine: break;
     }
+
+    OndrelOsc sine;
+    sine.setShape (shapeValue);
+    return OndrelOsc::valueAt (p, sine.getShapeCoefficient());
 }
 
 float LedPulse::update (const LfoMonitor::Reading& reading, double now) noexcept

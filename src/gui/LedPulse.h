@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/LfoMonitor.h"
+#include "engine/audio/LfoMonitor.h"
+#include "engine/model/ParameterTable.h"
 
 #include <cstdint>
 
@@ -21,8 +22,11 @@ public:
     /** The darkest the LED gets at the LFO's trough: it never looks switched off. */
     static constexpr float troughBrightness = 0.12f;
 
-    /** The wave that modulates: 0 sine, 1 square, 2 triangle, and its shape control (0...1). */
-    void setWave (int type, float shape) noexcept;
+    /** The wave that modulates: the type a tremoloType value selects (see TremoloType), and its
+        shape control (0...1). */
+    void setWave (float tremoloTypeValue, float shape) noexcept;
+    /** A type is given by its tremoloType value, never by its index. */
+    void setWave (int, float) = delete;
 
     /** One display frame at the given time in seconds; returns the LED's brightness, 0...1. */
     float update (const LfoMonitor::Reading& reading, double nowSeconds) noexcept;
@@ -33,7 +37,7 @@ public:
     [[nodiscard]] float waveAt (float phase) const noexcept;
 
 private:
-    int waveType = 0;
+    vantiro::parameters::TremoloType waveType = vantiro::parameters::TremoloType::sine;
     float shapeValue = 0.5f;
     float phase = 0.0f;
     float hz = 0.0f;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "engine/model/ParameterTable.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cmath>
-
-/** One control bound to one parameter, and how it acts on it: a knob or the lever set it
-    continuously, a switch sets it on or off, a shortcut sets one fixed value. The editor keeps
-    one table of these and drives everything from it: listening to the controls, finding the
-    parameter behind a control, and showing the parameters on the controls.
+/** One control bound to one parameter, and how it acts on it: a knob sets it continuously, the
+    lever by its three positions, a switch sets it on or off, a shortcut selects one tremolo type.
+    The editor keeps one table of these and drives everything from it: listening to the controls,
+    finding the parameter behind a control, and showing the parameters on the controls.
 */
 struct ParameterBinding
 {
@@ -19,24 +19,32 @@ struct ParameterBinding
         shortcut
     };
 
+    using TremoloType = vantiro::parameters::TremoloType;
+
     Kind kind = Kind::knob;
     int parameter = -1;
-    juce::Slider* slider = nullptr; // knob and lever
-    juce::Button* button = nullptr; // toggle and shortcut
-    double value = 0.0;             // knob: its double-click value; shortcut: the value it sets
+    juce::Slider* slider = nullptr;       // knob and lever
+    juce::Button* button = nullptr;       // toggle and shortcut
+    double value = 0.0;                   // knob: its double-click value
+    TremoloType type = TremoloType::sine; // shortcut: the type it selects
 
     [[nodiscard]] static ParameterBinding knob (juce::Slider& control, int index, double doubleClickValue) noexcept
     {
         return { Kind::knob, index, &control, nullptr, doubleClickValue };
     }
 
-    [[nodiscard]] static ParameterBinding lever (juce::Slider& control, int index) noexcept { return { Kind::lever, index, &control, nullptr, 0.0 }; }
+    /** The type lever: it stands at the position of the type the value selects. */
+    [[nodiscard]] static ParameterBinding lever (juce::Slider& control) noexcept
+    {
+        return { Kind::lever, vantiro::parameters::tremoloType, &control, nullptr, 0.0 };
+    }
 
     [[nodiscard]] static ParameterBinding toggle (juce::Button& control, int index) noexcept { return { Kind::toggle, index, nullptr, &control, 0.0 }; }
 
-    [[nodiscard]] static ParameterBinding shortcut (juce::Button& control, int index, double valueToSet) noexcept
+    /** A caption beside the lever: selects its type, and is lit while the type is selected. */
+    [[nodiscard]] static ParameterBinding shortcut (juce::Button& control, TremoloType typeToSelect) noexcept
     {
-        return { Kind::shortcut, index, nullptr, &control, valueToSet };
+        return { Kind::shortcut, vantiro::parameters::tremoloType, nullptr, &control, 0.0, typeToSelect };
     }
 
     [[nodiscard]] bool isBoundTo (const juce::Component* control) const noexcept { return control != nullptr && (control == slider || control == button); }
@@ -45,7 +53,7 @@ struct ParameterBinding
     [[nodiscard]] float valueForClick() const noexcept
     {
         if (kind == Kind::shortcut)
-            return static_cast<float> (value);
+            return vantiro::parameters::valueOf (type);
 
         return button != nullptr && button->getToggleState() ? 1.0f : 0.0f;
     }
@@ -55,14 +63,16 @@ struct ParameterBinding
     {
         switch (kind)
         {
-            case Kind::knob:
-            case Kind::lever: slider->setValue (parameterValue, juce::dontSendNotification); break;
+            case Kind::knob: slider->setValue (parameterValue, juce::dontSendNotification); break;
+
+            // At its type's position: a value between two positions must not show the nearer one
+            // when the modules play the other.
+            case Kind::lever: slider->setValue (vantiro::parameters::valueOf (vantiro::parameters::typeOf (parameterValue)), juce::dontSendNotification); break;
 
             case Kind::toggle: button->setToggleState (parameterValue > 0.0f, juce::dontSendNotification); break;
 
-            // Lit while the parameter is in the step its value stands for (the type's three steps,
-            // as the modules read them: 0, up to 0.5, above).
-            case Kind::shortcut: button->setToggleState (std::ceil (2.0 * parameterValue) == std::ceil (2.0 * value), juce::dontSendNotification); break;
+            // Lit while its type is the one the modules play.
+            case Kind::shortcut: button->setToggleState (vantiro::parameters::typeOf (parameterValue) == type, juce::dontSendNotification); break;
         }
     }
 };

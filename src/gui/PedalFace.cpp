@@ -1,7 +1,7 @@
 #include "PedalFace.h"
 
-#include "gui/EditorLayout.h"
-#include "gui/Palette.h"
+#include "gui/kit/EditorLayout.h"
+#include "gui/kit/Palette.h"
 
 PedalFace::PedalFace()
     : juce::Component ("pedalFace")

@@ -1,7 +1,7 @@
 #include "ValueBubble.h"
 
-#include "gui/EditorLayout.h"
-#include "gui/Palette.h"
+#include "gui/kit/EditorLayout.h"
+#include "gui/kit/Palette.h"
 
 ValueBubble::ValueBubble()
     : juce::Component ("valueBubble_")

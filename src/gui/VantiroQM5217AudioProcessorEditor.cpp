@@ -1,22 +1,22 @@
 #include "VantiroQM5217AudioProcessorEditor.h"
 
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "engine/FactoryPresetCopy.h"
-#include "engine/FactoryPresetRestore.h"
-#include "engine/ParameterTable.h"
-#include "engine/PatchDocument.h"
-#include "engine/PresetLibrary.h"
-#include "engine/PresetLocations.h"
-#include "engine/PresetManager.h"
-#include "engine/UserSettings.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/model/PatchDocument.h"
+#include "engine/storage/FactoryPresetCopy.h"
+#include "engine/storage/FactoryPresetRestore.h"
+#include "engine/storage/PresetLibrary.h"
+#include "engine/storage/PresetLocations.h"
+#include "engine/storage/PresetManager.h"
+#include "engine/storage/PresetNavigator.h"
+#include "engine/storage/UserSettings.h"
 #include "gui/ControlTooltips.h"
-#include "gui/EmbeddedImages.h"
 #include "gui/EmbeddedTypeface.h"
-#include "gui/Palette.h"
+#include "gui/kit/EmbeddedImages.h"
+#include "gui/kit/Palette.h"
 #include "presets/ModalPanel.h"
 
 #include <atomic>
-#include <cmath>
 #include <limits>
 
 namespace params = vantiro::parameters;
@@ -35,7 +35,8 @@ ComponentType& VantiroQM5217AudioProcessorEditor::addControl (std::unique_ptr<Co
 VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5217AudioProcessor& owner)
     : juce::AudioProcessorEditor (owner),
       processor (owner),
-      presets (owner.getPresetManager())
+      presets (owner.getPresetManager()),
+      navigator (owner.getPresetNavigator())
 {
     vantiro::gui::useEmbeddedSansSerif (&editorLookAndFeel);
     setLookAndFeel (&editorLookAndFeel);
@@ -49,7 +50,9 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     addControl (presetDecButton_, "presetDecButton_", layout::presetDec);
     addControl (presetIncButton_, "presetIncButton_", layout::presetInc);
 
+    // The menu shows the processor's place in the library, which outlives this editor.
     auto& menu = addControl (presetMenu_, "presetMenu_", layout::presetMenu);
+    menu.attachTo (navigator);
     menu.setRootFolder (presets.getFolder().getFullPathName());
     menu.setWildcard (vantiro::presets::wildcard);
     menu.setCurrentFile (processor.getPresetPath());
@@ -99,7 +102,7 @@ VantiroQM5217AudioProcessorEditor::VantiroQM5217AudioProcessorEditor (VantiroQM5
     face_->addChildComponent (*aboutContainer_);
     aboutContainer_->setTopLeftPosition (0, 0);
 
-    savePresetBrowser_ = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", presets.getFolder(), vantiro::presets::wildcard, &presets);
+    savePresetBrowser_ = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", presets.getFolder(), vantiro::presets::wildcard, &navigator);
     overwritePresetComponent_ = std::make_unique<DravonOverwriteComponent> ("overwritePresetComponent_");
     alert_ = std::make_unique<DravonAlertComponent> ("alert_");
 
@@ -151,10 +154,10 @@ void VantiroQM5217AudioProcessorEditor::bindParameters()
         Binding::toggle (*bypassButton_, params::onBypass),
         Binding::toggle (*stereoSpreadButton_, params::stereo),
         Binding::toggle (*syncButton_, params::sync),
-        Binding::lever (*typeKnob_, params::tremoloType),
-        Binding::shortcut (*type1ShortcutButton_, params::tremoloType, 0.0),
-        Binding::shortcut (*type2ShortcutButton_, params::tremoloType, 0.5),
-        Binding::shortcut (*type3ShortcutButton_, params::tremoloType, 1.0),
+        Binding::lever (*typeKnob_),
+        Binding::shortcut (*type1ShortcutButton_, params::TremoloType::sine),
+        Binding::shortcut (*type2ShortcutButton_, params::TremoloType::square),
+        Binding::shortcut (*type3ShortcutButton_, params::TremoloType::triangle),
         Binding::knob (*rateKnob_, params::rate, 0.5),
         Binding::knob (*rateSyncKnob_, params::rateSync, 0.0),
         Binding::knob (*shapeKnob_, params::shape, 0.5),
@@ -349,7 +352,7 @@ void VantiroQM5217AudioProcessorEditor::updateTooltips()
     for (const auto& binding : bindings)
     {
         if (binding.kind == ParameterBinding::Kind::shortcut)
-            binding.button->setTooltip (ControlTooltips::forTypeCaption (static_cast<float> (binding.value)));
+            binding.button->setTooltip (ControlTooltips::forTypeCaption (params::valueOf (binding.type)));
         else if (binding.slider != nullptr)
             binding.slider->setTooltip (ControlTooltips::forParameter (binding.parameter, processor.getParameter (binding.parameter)));
         else
@@ -386,8 +389,7 @@ void VantiroQM5217AudioProcessorEditor::onDisplayFrame()
     abButton_->fadeFlash (elapsed);
 
     // The LED pulses with the wave the tremolo plays, while the effect is on.
-    const auto type = static_cast<int> (std::ceil (2.0f * processor.getParameter (params::tremoloType)));
-    ledPulse.setWave (type, processor.getParameter (params::shape));
+    ledPulse.setWave (processor.getParameter (params::tremoloType), processor.getParameter (params::shape));
     const auto brightness = ledPulse.update (processor.getProcessingPath().getLfoMonitor().read(), now);
     bypassButton_->setLedBrightness (bypassButton_->getToggleState() ? brightness : 1.0f);
 }
@@ -447,11 +449,9 @@ void VantiroQM5217AudioProcessorEditor::handleOptionsMenu (int itemId)
     switch (itemId)
     {
         case 1:
-            if (presets.currentPresetIsSaved())
-            {
-                askToOverwrite (presets.getCurrentFile());
+            // Over the current preset's file, asked first; with none, a name is asked for.
+            if (navigator.saveOverCurrent (overwritePresetComponent_->asQuestion()))
                 break;
-            }
 
             [[fallthrough]];
 
@@ -506,16 +506,6 @@ void VantiroQM5217AudioProcessorEditor::openOnDesktop (const juce::String& targe
                             if (safeAlert != nullptr)
                                 safeAlert->showProblem (messageWhenNothingOpensIt);
                         });
-}
-
-void VantiroQM5217AudioProcessorEditor::askToOverwrite (const juce::File& target)
-{
-    overwritePresetComponent_->ask (presets.overwriteQuestion (target),
-                                    [safeThis = juce::Component::SafePointer<VantiroQM5217AudioProcessorEditor> (this), target]
-                                    {
-                                        if (safeThis != nullptr)
-                                            safeThis->presetMenu_->savePreset (safeThis->presets, target.getFullPathName());
-                                    });
 }
 
 void VantiroQM5217AudioProcessorEditor::restoreFactoryPresets()
@@ -644,7 +634,10 @@ void VantiroQM5217AudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (button == presetDecButton_.get() || button == presetIncButton_.get())
     {
-        stepThroughLibrary (button == presetIncButton_.get());
+        const auto result = navigator.step (button == presetIncButton_.get() ? PresetNavigator::Direction::next : PresetNavigator::Direction::previous);
+
+        if (result.has_value())
+            warnIfNewer (*result);
     }
     else if (button == abButton_.get())
     {
@@ -662,8 +655,9 @@ void VantiroQM5217AudioProcessorEditor::buttonClicked (juce::Button* button)
 
 void VantiroQM5217AudioProcessorEditor::labelTextChanged (juce::Label* label)
 {
+    // A preset chosen in the menu, which is now its current file.
     if (label == presetMenu_.get())
-        stepPreset();
+        warnIfNewer (navigator.load (presetMenu_->getCurrentFile()));
 }
 
 //==============================================================================
@@ -728,28 +722,9 @@ void VantiroQM5217AudioProcessorEditor::updateCopyButtonImage()
     abCopyButton_->setImage (embeddedImage (name, artworkResolution), artworkResolution);
 }
 
-void VantiroQM5217AudioProcessorEditor::stepThroughLibrary (bool forward)
+void VantiroQM5217AudioProcessorEditor::warnIfNewer (vantiro::patch::LoadResult result)
 {
-    // Presets copied in since the menu was last read count; with none there is nothing to
-    // step to and nothing worth a message.
-    if (! presetMenu_->hasItems())
-        presetMenu_->refreshMenu();
-
-    if (! presetMenu_->hasItems())
-        return;
-
-    if (forward)
-        presetMenu_->selectNextItem();
-    else
-        presetMenu_->selectPreviousItem();
-
-    stepPreset();
-}
-
-void VantiroQM5217AudioProcessorEditor::stepPreset()
-{
-    const auto result = presetMenu_->loadPreset (presets, presetMenu_->getCurrentFile());
-
+    // Its values are loaded all the same.
     if (result == vantiro::patch::newerVersionPreset)
     {
         alert_->setMessage (vantiro::presets::newerVersionMessage (presets.getCurrentPath()));

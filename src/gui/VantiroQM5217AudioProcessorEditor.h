@@ -1,20 +1,21 @@
 #pragma once
 
+#include "engine/model/PatchDocument.h"
 #include "gui/BeatLockMark.h"
 #include "gui/DesktopOpener.h"
 #include "gui/Dravon2StateButton.h"
-#include "gui/Dravon2StateKickButton.h"
 #include "gui/Dravon4StateButton3PDT.h"
 #include "gui/DravonKnob.h"
 #include "gui/DravonModDelayFreq20HzMaxLog30Knob.h"
 #include "gui/DravonModDelaySyncKnob.h"
 #include "gui/DravonSplashScreen.h"
 #include "gui/DravonVerticalSwitch2.h"
-#include "gui/EditorLayout.h"
 #include "gui/LedPulse.h"
 #include "gui/ParameterBinding.h"
 #include "gui/PedalFace.h"
 #include "gui/ValueBubble.h"
+#include "gui/kit/Dravon2StateKickButton.h"
+#include "gui/kit/EditorLayout.h"
 #include "presets/DravonAlertComponent.h"
 #include "presets/DravonOverwriteComponent.h"
 #include "presets/DravonPresetBrowser.h"
@@ -26,6 +27,7 @@
 
 class VantiroQM5217AudioProcessor;
 class PresetManager;
+class PresetNavigator;
 
 /** The pedal: a picture with the controls on it, placed by EditorLayout on the pedal's face,
     which the editor enlarges as a whole to the user's zoom (remembered per user in the settings
@@ -133,12 +135,10 @@ private:
     void refreshControls();
     void updateRateKnobVisibility();
     void updateCopyButtonImage();
-    void stepThroughLibrary (bool forward);
-    void stepPreset();
+    void warnIfNewer (vantiro::patch::LoadResult result);
     void switchChannel();
     void showOptionsMenu();
     void showAbout();
-    void askToOverwrite (const juce::File& target);
     void restoreFactoryPresets();
     void showRestoreOutcome (bool replaceChanged);
     void openOnDesktop (const juce::String& target, const juce::String& messageWhenNothingOpensIt);
@@ -156,6 +156,7 @@ private:
 
     VantiroQM5217AudioProcessor& processor;
     PresetManager& presets;
+    PresetNavigator& navigator;
     juce::LookAndFeel_V3 editorLookAndFeel;
     juce::SharedResourcePointer<DravonBrowserLookAndFeel> menuLookAndFeel; // the menus in the pedal's colours
     bool presetRefreshPending = false;

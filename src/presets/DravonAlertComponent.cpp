@@ -3,8 +3,8 @@
 #include "DravonMessageLabel.h"
 #include "ModalPanel.h"
 #include "PanelImages.h"
-#include "gui/EditorLayout.h"
-#include "gui/Palette.h"
+#include "gui/kit/EditorLayout.h"
+#include "gui/kit/Palette.h"
 
 #include <cmath>
 

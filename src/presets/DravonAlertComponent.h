@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/Dravon2StateKickButton.h"
+#include "gui/kit/Dravon2StateKickButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 #include "DravonBrowserLookAndFeel.h"
 
 #include "ElidedText.h"
-#include "gui/EditorLayout.h"
-#include "gui/Palette.h"
+#include "gui/kit/EditorLayout.h"
+#include "gui/kit/Palette.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "DravonBrowserLookAndFeel.h"
 #include "DravonFolderFirstList.h"
 #include "DravonNewFolderComponent.h"
-#include "gui/Dravon2StateKickButton.h"
+#include "gui/kit/Dravon2StateKickButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "DravonFolderFirstList.h"
 
-#include "engine/PresetLibrary.h"
+#include "engine/storage/PresetLibrary.h"
 
 #include <algorithm>
 

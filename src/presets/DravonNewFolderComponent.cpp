@@ -2,8 +2,8 @@
 
 #include "ModalPanel.h"
 #include "PanelImages.h"
-#include "gui/EditorLayout.h"
-#include "gui/Palette.h"
+#include "gui/kit/EditorLayout.h"
+#include "gui/kit/Palette.h"
 
 namespace panels = vantiro::panels;
 

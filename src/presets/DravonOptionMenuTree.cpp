@@ -2,110 +2,69 @@
 
 #include "ElidedText.h"
 #include "ModalPanel.h"
-#include "engine/PresetLocations.h"
-#include "engine/StoredPathText.h"
-#include "engine/UserFolders.h"
+#include "engine/storage/UserFolders.h"
 
 namespace presets = vantiro::presets;
 
 DravonOptionMenuTree::DravonOptionMenuTree (const juce::String& componentName)
-    : juce::Label (componentName),
-      rootFolder (vantiro::userfolders::documentsFolder().value_or (juce::File()))
+    : juce::Label (componentName)
 {
+    ownCursor.setRootFolder (vantiro::userfolders::documentsFolder().value_or (juce::File()));
+    ownCursor.addListener (redraw);
     setJustificationType (juce::Justification::centred);
     setColour (textColourId, juce::Colours::white);
     setEditable (false, false, false);
 }
 
-DravonOptionMenuTree::~DravonOptionMenuTree() = default;
+DravonOptionMenuTree::~DravonOptionMenuTree() { cursor->removeListener (redraw); }
 
-void DravonOptionMenuTree::setRootFolder (const juce::String& path) { rootFolder = juce::File (path); }
+void DravonOptionMenuTree::attachTo (presets::LibraryCursor& cursorToShow)
+{
+    cursor->removeListener (redraw);
+    cursor = &cursorToShow;
+    cursor->addListener (redraw);
+    showCursor();
+}
 
-void DravonOptionMenuTree::setSearchSubfolders (bool shouldSearch) { searchSubfolders = shouldSearch; }
+juce::String DravonOptionMenuTree::textFor (const presets::LibraryCursor& shown) const { return shown.getCurrentName(); }
 
-void DravonOptionMenuTree::setWildcard (const juce::String& pattern) { wildcard = pattern; }
+void DravonOptionMenuTree::showCursor() { setText (textFor (*cursor), juce::dontSendNotification); }
 
-juce::String DravonOptionMenuTree::getCurrentFile() const { return currentFile; }
+void DravonOptionMenuTree::setRootFolder (const juce::String& path) { cursor->setRootFolder (juce::File (path)); }
 
-int DravonOptionMenuTree::getCurrentItemId() const { return currentItemId; }
+void DravonOptionMenuTree::setSearchSubfolders (bool shouldSearch) { cursor->setSearchSubfolders (shouldSearch); }
 
-int DravonOptionMenuTree::getNextItemId() const { return (int) library.items.size() + 1; }
+void DravonOptionMenuTree::setWildcard (const juce::String& pattern) { cursor->setWildcard (pattern); }
+
+juce::String DravonOptionMenuTree::getCurrentFile() const { return cursor->getCurrentFile(); }
+
+int DravonOptionMenuTree::getCurrentItemId() const { return cursor->getPosition(); }
+
+int DravonOptionMenuTree::getNextItemId() const { return cursor->getNumItems() + 1; }
 
 juce::String DravonOptionMenuTree::getItemPath (int index) const
 {
-    return juce::isPositiveAndBelow (index, (int) library.items.size()) ? library.items[(size_t) index].file.getFullPathName() : juce::String();
+    const auto& items = cursor->getLibrary().items;
+    return juce::isPositiveAndBelow (index, (int) items.size()) ? items[(size_t) index].file.getFullPathName() : juce::String();
 }
 
 juce::String DravonOptionMenuTree::getItemName (int index) const
 {
-    return juce::isPositiveAndBelow (index, (int) library.items.size()) ? library.items[(size_t) index].name : juce::String();
+    const auto& items = cursor->getLibrary().items;
+    return juce::isPositiveAndBelow (index, (int) items.size()) ? items[(size_t) index].name : juce::String();
 }
 
-juce::String DravonOptionMenuTree::relativePathOf (int itemId) const { return presets::toStoredPath (rootFolder, library.items[(size_t) itemId - 1].file); }
-
-bool DravonOptionMenuTree::refreshMenu()
-{
-    library = presets::scanLibrary (rootFolder, wildcard, searchSubfolders);
-
-    const auto currentId = idOfCurrentFile();
-
-    // Item IDs move when files come or go: the position follows its file, else the current one.
-    if (const auto positionId = library.idOf (positionFile); positionId > 0)
-    {
-        currentItemId = positionId;
-    }
-    else if (currentId > 0)
-    {
-        currentItemId = currentId;
-        positionFile = library.items[(size_t) currentId - 1].file;
-    }
-
-    return currentId > 0;
-}
-
-int DravonOptionMenuTree::idOfCurrentFile() const { return library.idOf (presets::resolve (rootFolder, currentFile)); }
-
-void DravonOptionMenuTree::setStepPosition (int itemId)
-{
-    if (itemId <= 0 || itemId >= getNextItemId())
-        return;
-
-    currentItemId = itemId;
-    positionFile = library.items[(size_t) itemId - 1].file;
-}
+bool DravonOptionMenuTree::refreshMenu() { return cursor->rescan(); }
 
 void DravonOptionMenuTree::setEmptyMenuText (const juce::String& text) { emptyMenuText = text; }
 
-void DravonOptionMenuTree::setCurrentFile (const juce::String& path)
-{
-    const auto newFile = vantiro::storedpath::toStored (path);
+void DravonOptionMenuTree::setCurrentFile (const juce::String& path) { cursor->setCurrentFile (path); }
 
-    // The same file again (the editor re-reads it after every load) leaves the position alone.
-    if (newFile != currentFile || positionFile == juce::File())
-        positionFile = presets::resolve (rootFolder, newFile);
+void DravonOptionMenuTree::selectItem (int itemId) { cursor->select (itemId); }
 
-    currentFile = newFile;
-    currentFileIsItem = refreshMenu();
+void DravonOptionMenuTree::selectNextItem() { cursor->selectNext(); }
 
-    if (currentFileIsItem)
-        setText (getItemName (idOfCurrentFile() - 1), juce::dontSendNotification);
-    else
-        setText (presets::resolve (rootFolder, currentFile).getFileNameWithoutExtension(), juce::dontSendNotification);
-}
-
-void DravonOptionMenuTree::selectItem (int itemId)
-{
-    if (itemId <= 0 || itemId >= getNextItemId())
-        return;
-
-    setStepPosition (itemId);
-    currentFile = relativePathOf (itemId);
-    setText (getItemName (itemId - 1), juce::dontSendNotification);
-}
-
-void DravonOptionMenuTree::selectNextItem() { selectItem (currentItemId < getNextItemId() - 1 ? currentItemId + 1 : 1); }
-
-void DravonOptionMenuTree::selectPreviousItem() { selectItem (currentItemId > 1 ? currentItemId - 1 : getNextItemId() - 1); }
+void DravonOptionMenuTree::selectPreviousItem() { cursor->selectPrevious(); }
 
 juce::PopupMenu DravonOptionMenuTree::buildFolderMenu (const presets::LibraryFolder& folder, int tickedId) const
 {
@@ -119,14 +78,14 @@ juce::PopupMenu DravonOptionMenuTree::buildFolderMenu (const presets::LibraryFol
     }
 
     for (const auto id : folder.itemIds)
-        menu.addItem (id, library.items[(size_t) id - 1].file.getFileName(), true, id == tickedId);
+        menu.addItem (id, cursor->getLibrary().items[(size_t) id - 1].file.getFileName(), true, id == tickedId);
 
     return menu;
 }
 
 juce::PopupMenu DravonOptionMenuTree::buildPopupMenu() const
 {
-    if (library.items.empty() && emptyMenuText.isNotEmpty())
+    if (! hasItems() && emptyMenuText.isNotEmpty())
     {
         juce::PopupMenu menu;
         // Never chosen (it is disabled), and an ID no item can have while there are none.
@@ -135,7 +94,7 @@ juce::PopupMenu DravonOptionMenuTree::buildPopupMenu() const
     }
 
     // The tick marks the current file, which a failed step leaves behind the position.
-    return buildFolderMenu (library.root, idOfCurrentFile());
+    return buildFolderMenu (cursor->getLibrary().root, cursor->idOfCurrentFile());
 }
 
 void DravonOptionMenuTree::mouseDown (const juce::MouseEvent&)
@@ -185,22 +144,8 @@ void DravonOptionMenuTree::paint (juce::Graphics& g)
 
 void DravonOptionMenuTree::handleMenuChoice (int itemId)
 {
-    if (itemId <= 0 || itemId >= getNextItemId())
-        return;
-
-    setStepPosition (itemId);
-    currentFile = relativePathOf (itemId);
-
-    if (currentFile != lastChosenFile)
-    {
-        // Named first: a listener whose load fails puts back the name of what is loaded.
-        lastChosenFile = currentFile;
-        setText (getItemName (itemId - 1), juce::dontSendNotification);
+    // The cursor names the choice first (and the label shows it): a listener whose load fails
+    // puts back the name of what is loaded.
+    if (cursor->choose (itemId))
         callChangeListeners();
-    }
-    else
-    {
-        // The same file again: only a changed text (say, the modified marker) reloads it.
-        setText (getItemName (itemId - 1), juce::sendNotificationSync);
-    }
 }

@@ -1,24 +1,24 @@
 #pragma once
 
 #include "DravonBrowserLookAndFeel.h"
-#include "engine/PresetLibrary.h"
+#include "engine/storage/LibraryCursor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** A label that lists every file matching a pattern below a root folder as a tree of pop-up
-    menus (one sub-menu per folder), with a current item and previous/next with wrap-around.
+#include <functional>
 
-    Item IDs run from 1 in library order; 0 means no current item. The current file is kept in
-    the stored form: relative to the root folder, '\' as the separator. The label's listeners
-    hear of a choice made in the pop-up, never of setCurrentFile, selectItem or stepping.
+/** A label that lists every file matching a pattern below a root folder as a tree of pop-up
+    menus (one sub-menu per folder), shows the current file's name, and steps with wrap-around.
+
+    The listing, the current file and the position previous/next step from are a
+    LibraryCursor's (see there for the rules); the label draws it and forwards to it. It has a
+    cursor of its own, or shows one that outlives it (the processor's, so that the position
+    outlives the editor). Item IDs run from 1 in library order; 0 means no current item. The
+    label's listeners hear of a choice made in the pop-up, never of setCurrentFile, selectItem or
+    stepping.
 
     The label and its pop-up show a name too long for them cut with an ellipsis, in the same
     letters as a short one; the pop-up is drawn in the pedal's colours.
-
-    Previous/next step from a position (getCurrentItemId) that normally is the current file's
-    item. The two part when a preset fails to load: the name goes back to the preset whose
-    values are loaded, the position stays on the failed file so the next step moves past it.
-    Re-reading the library or setting the same current file again keeps the position.
 */
 class DravonOptionMenuTree : public juce::Label
 {
@@ -42,11 +42,12 @@ public:
     /** Reads the library from disk again; true when the current file is one of its items. */
     bool refreshMenu();
 
-    bool hasItems() const noexcept { return ! library.items.empty(); }
+    bool hasItems() const noexcept { return cursor->getNumItems() > 0; }
 
-    /** Makes an item the one previous/next step from, leaving the current file and the name
-        as they are. IDs outside the list are ignored. */
-    void setStepPosition (int itemId);
+    /** Shows another cursor from now on (it must outlive the label), and draws it. */
+    void attachTo (vantiro::presets::LibraryCursor& cursorToShow);
+    vantiro::presets::LibraryCursor& getCursor() noexcept { return *cursor; }
+    const vantiro::presets::LibraryCursor& getCursor() const noexcept { return *cursor; }
 
     /** The single disabled entry the pop-up shows when the library has no items; with an
         empty text (the default) an empty library shows no pop-up at all. */
@@ -58,7 +59,7 @@ public:
     /** Acts on an ID chosen in the pop-up (0 or less: dismissed). */
     virtual void handleMenuChoice (int itemId);
 
-    juce::File getRootFolder() const { return rootFolder; }
+    juce::File getRootFolder() const { return cursor->getRootFolder(); }
 
     void mouseDown (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
@@ -70,25 +71,32 @@ public:
     std::function<void()> onMenuOpening;
 
 protected:
-    juce::String relativePathOf (int itemId) const;
-
-    /** Whether the last setCurrentFile found its file among the items. */
-    bool currentFileIsItem = false;
+    /** What the label shows for the cursor: the current file's name. */
+    virtual juce::String textFor (const vantiro::presets::LibraryCursor& shown) const;
 
 private:
-    juce::PopupMenu buildFolderMenu (const vantiro::presets::LibraryFolder& folder, int tickedId) const;
-    /** The current file's item ID in the list as last read (0: not an item). */
-    int idOfCurrentFile() const;
+    /** Redraws the label whenever the cursor it shows changes. */
+    class Redraw final : public vantiro::presets::LibraryCursor::Listener
+    {
+    public:
+        explicit Redraw (DravonOptionMenuTree& treeToRedraw)
+            : tree (treeToRedraw)
+        {
+        }
 
-    juce::File rootFolder;
-    juce::String lastChosenFile;
-    juce::String currentFile;
-    int currentItemId = 0;
-    juce::File positionFile; // the item currentItemId names, kept across re-reads
+        void libraryCursorChanged() override { tree.showCursor(); }
+
+    private:
+        DravonOptionMenuTree& tree;
+    };
+
+    void showCursor();
+    juce::PopupMenu buildFolderMenu (const vantiro::presets::LibraryFolder& folder, int tickedId) const;
+
+    vantiro::presets::LibraryCursor ownCursor;
+    vantiro::presets::LibraryCursor* cursor = &ownCursor;
+    Redraw redraw { *this };
     juce::String emptyMenuText;
-    juce::String wildcard { "*" };
-    bool searchSubfolders = true;
-    vantiro::presets::Library library;
     juce::SharedResourcePointer<DravonBrowserLookAndFeel> menuLook;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (DravonOptionMenuTree)

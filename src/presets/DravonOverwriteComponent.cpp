@@ -17,6 +17,15 @@ void DravonOverwriteComponent::ask (const juce::String& question, std::function<
     showPanel (okAndCancel, warningIcon);
 }
 
+std::function<void (const juce::String&, std::function<void()>)> DravonOverwriteComponent::asQuestion()
+{
+    return [safeThis = juce::Component::SafePointer<DravonOverwriteComponent> (this)] (const juce::String& question, std::function<void()> overwrite)
+    {
+        if (safeThis != nullptr)
+            safeThis->ask (question, std::move (overwrite));
+    };
+}
+
 void DravonOverwriteComponent::okButtonClicked()
 {
     hidePanel();

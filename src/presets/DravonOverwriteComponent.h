@@ -18,6 +18,10 @@ public:
     /** Shows the question; OK calls overwrite, Cancel only closes the panel. */
     void ask (const juce::String& question, std::function<void()> overwrite);
 
+    /** The panel as the question a save sequence asks (PresetNavigator::Question); it asks
+        nothing once the panel is gone. */
+    std::function<void (const juce::String& question, std::function<void()> overwrite)> asQuestion();
+
     void okButtonClicked() override;
     void cancelButtonClicked() override;
 

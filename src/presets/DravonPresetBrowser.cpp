@@ -2,16 +2,18 @@
 
 #include "DravonBrowserLookAndFeel.h"
 #include "PanelImages.h"
-#include "engine/PresetLibrary.h"
-#include "engine/PresetManager.h"
-#include "gui/Palette.h"
+#include "engine/storage/PresetLibrary.h"
+#include "engine/storage/PresetManager.h"
+#include "engine/storage/PresetNavigator.h"
+#include "gui/kit/Palette.h"
 
 namespace panels = vantiro::panels;
 
 DravonPresetBrowser::DravonPresetBrowser (const juce::String& componentName, const juce::File& folder, const juce::String& pattern,
-                                          PresetManager* presetManager)
+                                          PresetNavigator* presetNavigator)
     : DravonFileBrowser (componentName, folder, pattern, saveFile, saveAsCaption, 5),
-      presets (presetManager)
+      navigator (presetNavigator),
+      presets (presetNavigator != nullptr ? &presetNavigator->getManager() : nullptr)
 {
     overwriteComponent_ = std::make_unique<DravonOverwriteComponent2> ("overwriteComponent_");
     addChildComponent (*overwriteComponent_);
@@ -182,7 +184,7 @@ void DravonPresetBrowser::newFolderButtonClicked()
 
 void DravonPresetBrowser::saveAction()
 {
-    if (presets == nullptr || fileBrowser_ == nullptr)
+    if (navigator == nullptr || fileBrowser_ == nullptr)
         return;
 
     const auto chosen = fileBrowser_->getSelectedFile (0);
@@ -191,33 +193,19 @@ void DravonPresetBrowser::saveAction()
     if (typedName().isEmpty() || chosen == fileBrowser_->getRoot() || chosen == presets->getFolder() || ! presets->isWithinFolder (chosen))
         return;
 
-    const auto request = presets->requestSave (chosen, typedName());
-
-    if (request.problem.isNotEmpty())
-        return;
-
-    if (request.askFirst)
-    {
-        overwriteComponent_->setBounds (getLocalBounds());
-        overwriteComponent_->ask (presets->overwriteQuestion (request.target),
-                                  [safeThis = juce::Component::SafePointer<DravonPresetBrowser> (this), target = request.target]
-                                  {
-                                      if (safeThis != nullptr)
-                                          safeThis->saveAndClose (target);
-                                  });
-        return;
-    }
-
-    saveAndClose (request.target);
+    // A failure has been reported when the sequence ends: the browser stays open so that
+    // another name can be chosen, and the preset path stays as it was.
+    overwriteComponent_->setBounds (getLocalBounds());
+    navigator->save (chosen, typedName(), overwriteComponent_->asQuestion(),
+                     [safeThis = juce::Component::SafePointer<DravonPresetBrowser> (this)]
+                     {
+                         if (safeThis != nullptr)
+                             safeThis->closeAfterSave();
+                     });
 }
 
-void DravonPresetBrowser::saveAndClose (const juce::File& target)
+void DravonPresetBrowser::closeAfterSave()
 {
-    // On failure the manager has reported it: the browser stays open so that another name can
-    // be chosen, and the preset path stays as it was.
-    if (! presets->save (target))
-        return;
-
     if (fileBrowser_ != nullptr)
         fileBrowser_->refresh();
 

@@ -4,10 +4,12 @@
 #include "DravonOverwriteComponent2.h"
 
 class PresetManager;
+class PresetNavigator;
 
 /** The preset save browser: saves the preset under the typed name (".dqmp" added), asks before
     overwriting, and keeps every save and every new folder inside the preset folder. The preset
-    manager decides and does the saving; this is its view.
+    navigator runs the save sequence (the preset manager decides and does the writing), and this
+    panel's overwrite question answers it; this is their view.
 
     "Inside" is decided on resolved paths ('..' and symbolic links followed), never on text: a
     sibling folder whose name merely starts with the preset folder's name is outside. That only
@@ -25,7 +27,7 @@ class PresetManager;
 class DravonPresetBrowser : public DravonFileBrowser
 {
 public:
-    DravonPresetBrowser (const juce::String& componentName, const juce::File& initialFolder, const juce::String& pattern, PresetManager* presets);
+    DravonPresetBrowser (const juce::String& componentName, const juce::File& initialFolder, const juce::String& pattern, PresetNavigator* navigator);
     ~DravonPresetBrowser() override;
 
     void okButtonClicked() override;
@@ -51,11 +53,12 @@ protected:
 
 private:
     void saveAction();
-    void saveAndClose (const juce::File& target);
+    void closeAfterSave();
     void nameBoxReturnPressed();
     void updatePathBox();
     void folderChosenInPathBox();
 
+    PresetNavigator* const navigator;
     PresetManager* const presets;
     std::unique_ptr<DravonOverwriteComponent2> overwriteComponent_;
     std::unique_ptr<juce::Label> outsideNote_;

@@ -1,8 +1,9 @@
 #include "DravonPresetMenu.h"
 
-#include "engine/PresetLibrary.h"
-#include "engine/PresetManager.h"
-#include "engine/StoredPathText.h"
+#include "engine/model/StoredPathText.h"
+#include "engine/storage/PresetLibrary.h"
+#include "engine/storage/PresetManager.h"
+#include "engine/storage/PresetNavigator.h"
 
 namespace presets = vantiro::presets;
 
@@ -15,75 +16,25 @@ DravonPresetMenu::DravonPresetMenu (const juce::String& componentName)
 
 DravonPresetMenu::~DravonPresetMenu() = default;
 
-void DravonPresetMenu::setCurrentFile (const juce::String& path)
-{
-    DravonOptionMenuTree::setCurrentFile (path);
-    modified = false;
+void DravonPresetMenu::attachTo (PresetNavigator& navigator) { DravonOptionMenuTree::attachTo (navigator.getCursor()); }
 
-    if (! currentFileIsItem)
-        markModified();
+juce::String DravonPresetMenu::textFor (const presets::LibraryCursor& shown) const
+{
+    return DravonOptionMenuTree::textFor (shown) + (shown.isModified() ? "*" : "");
 }
 
-void DravonPresetMenu::selectItem (int itemId)
-{
-    DravonOptionMenuTree::selectItem (itemId);
-    modified = false;
-}
+void DravonPresetMenu::markModified() { getCursor().markModified(); }
 
-void DravonPresetMenu::handleMenuChoice (int itemId)
-{
-    // Cleared before the listeners load the choice: a failed load marks the name again.
-    if (itemId > 0 && itemId < getNextItemId())
-        modified = false;
+void DravonPresetMenu::setModified (bool isModified) { getCursor().setModified (isModified); }
 
-    DravonOptionMenuTree::handleMenuChoice (itemId);
-}
+void DravonPresetMenu::checkModified (PresetManager& manager) { PresetNavigator (manager, getCursor()).checkModified(); }
 
-void DravonPresetMenu::markModified()
-{
-    if (modified)
-        return;
-
-    setText (getText() + "*", juce::dontSendNotification);
-    modified = true;
-}
-
-void DravonPresetMenu::setModified (bool isModified) { modified = isModified; }
-
-void DravonPresetMenu::checkModified (const PresetManager& manager)
-{
-    if (manager.isModified())
-        markModified();
-}
-
-int DravonPresetMenu::loadPreset (PresetManager& manager, const juce::String& presetPath)
-{
-    const auto result = manager.load (presetPath);
-
-    if (! vantiro::patch::appliedValues (result))
-        showLoadedPresetAfterFailure (manager);
-
-    return result;
-}
-
-void DravonPresetMenu::showLoadedPresetAfterFailure (const PresetManager& manager)
-{
-    // The values are those of the preset loaded before: its name shows, the position stays on
-    // the failed file so that the next step moves past it instead of hitting it again.
-    const auto failedPosition = getCurrentItemId();
-    setCurrentFile (manager.getCurrentPath());
-    setStepPosition (failedPosition);
-    checkModified (manager);
-}
+int DravonPresetMenu::loadPreset (PresetManager& manager, const juce::String& presetPath) { return PresetNavigator (manager, getCursor()).load (presetPath); }
 
 bool DravonPresetMenu::savePreset (PresetManager& manager, const juce::String& presetPath)
 {
     const auto target =
         juce::File::isAbsolutePath (presetPath) ? juce::File (presetPath) : presets::resolve (manager.getFolder(), vantiro::storedpath::toStored (presetPath));
 
-    if (! manager.save (target))
-        return false;
-
-    setCurrentFile (manager.getCurrentPath());
-    return true;
+    return PresetNavigator (manager, getCursor()).write (target);
 }

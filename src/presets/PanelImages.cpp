@@ -1,7 +1,7 @@
 #include "PanelImages.h"
 
-#include "gui/EmbeddedImages.h"
-#include "gui/Palette.h"
+#include "gui/kit/EmbeddedImages.h"
+#include "gui/kit/Palette.h"
 
 namespace vantiro::panels
 {

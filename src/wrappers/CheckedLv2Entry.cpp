@@ -12,14 +12,12 @@
 
 #include "DirectLv2Run.h"
 #include "InstanceTable.h"
+#include "MadeOnThisThread.h"
 #include "core/Lv2StateString.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <unordered_map>
 
 namespace
 {
@@ -34,72 +32,28 @@ struct StateKeys
     LV2_URID atomSequence = 0;
 };
 
-/** Each live instance's keys, by the toolkit's own handle (its editor reaches the instance
-    through that handle, so the handle itself is never wrapped). */
-class InstanceKeys
+/** What the entry point keeps of one live instance. */
+struct InstanceRecord
 {
-public:
-    void add (LV2_Handle instance, const StateKeys& keys)
+    InstanceRecord (const StateKeys& stateKeys, VantiroQM5217AudioProcessor& processor, const DirectLv2Run::PortNumbers& ports)
+        : keys (stateKeys),
+          direct (processor, ports, stateKeys.atomSequence)
     {
-        const std::scoped_lock lock (mutex);
-        byInstance[instance] = keys;
     }
 
-    std::optional<StateKeys> find (LV2_Handle instance) const
-    {
-        const std::scoped_lock lock (mutex);
-        const auto it = byInstance.find (instance);
-        return it != byInstance.end() ? std::optional<StateKeys> (it->second) : std::nullopt;
-    }
-
-    void remove (LV2_Handle instance)
-    {
-        const std::scoped_lock lock (mutex);
-        byInstance.erase (instance);
-    }
-
-private:
-    mutable std::mutex mutex;
-    std::unordered_map<LV2_Handle, StateKeys> byInstance;
+    const StateKeys keys;
+    DirectLv2Run direct;
 };
 
-InstanceKeys& instanceKeys()
+/** Every live instance's record, by the toolkit's own handle (its editor reaches the instance
+    through that handle, so the handle itself is never wrapped); found on the audio thread
+    without a lock. A process holding this many instances of the plug-in is refused more. */
+using InstanceRecords = InstanceTable<InstanceRecord, 1024>;
+
+InstanceRecords& instanceRecords()
 {
-    static InstanceKeys keys;
-    return keys;
-}
-
-/** Each instance's direct run (see DirectLv2Run), found from the audio thread without a lock. */
-class DirectRuns
-{
-public:
-    void add (LV2_Handle instance, std::unique_ptr<DirectLv2Run> run)
-    {
-        const std::scoped_lock lock (mutex);
-
-        if (table.add (instance, run.get()))
-            byInstance[instance] = std::move (run);
-    }
-
-    DirectLv2Run* find (LV2_Handle instance) const noexcept { return table.find (instance); }
-
-    void remove (LV2_Handle instance)
-    {
-        const std::scoped_lock lock (mutex);
-        table.remove (instance);
-        byInstance.erase (instance);
-    }
-
-private:
-    std::mutex mutex;
-    InstanceTable<DirectLv2Run> table;
-    std::unordered_map<LV2_Handle, std::unique_ptr<DirectLv2Run>> byInstance;
-};
-
-DirectRuns& directRuns()
-{
-    static DirectRuns runs;
-    return runs;
+    static InstanceRecords records;
+    return records;
 }
 
 const LV2_Descriptor& juceDescriptor() { return *juceLv2Descriptor (0); }
@@ -116,6 +70,38 @@ const LV2_URID_Map* findUridMap (const LV2_Feature* const* features)
             return static_cast<const LV2_URID_Map*> ((*feature)->data);
 
     return nullptr;
+}
+
+/** The ports as the toolkit's LV2 instance numbers them for this processor (its Ports class
+    connects by the same PortIndices), so the direct run and the toolkit's never disagree. */
+DirectLv2Run::PortNumbers portNumbersOf (const juce::AudioProcessor& processor)
+{
+    using juce::lv2_client::PortKind;
+    const juce::lv2_client::PortIndices indices (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());
+    const auto number = [] (int index) { return static_cast<std::uint32_t> (index); };
+
+    DirectLv2Run::PortNumbers numbers {};
+
+    for (std::uint32_t channel = 0; channel < DirectLv2Run::numChannels; ++channel)
+    {
+        numbers.audioInputs[channel] = number (indices.getPortIndexForAudioInput ((int) channel));
+        numbers.audioOutputs[channel] = number (indices.getPortIndexForAudioOutput ((int) channel));
+    }
+
+    numbers.eventInput = number (indices.getPortIndexFor (PortKind::seqInput));
+    numbers.eventOutput = number (indices.getPortIndexFor (PortKind::seqOutput));
+    numbers.latency = number (indices.getPortIndexFor (PortKind::latencyOutput));
+    numbers.freeWheeling = number (indices.getPortIndexFor (PortKind::freeWheelingInput));
+    numbers.enabled = number (indices.getPortIndexFor (PortKind::enabledInput));
+    return numbers;
+}
+
+/** The bundle's description declares two audio inputs and two outputs, which the processor the
+    toolkit makes always has. */
+bool isStereo (const juce::AudioProcessor& processor)
+{
+    const auto channels = (int) DirectLv2Run::numChannels;
+    return processor.getTotalNumInputChannels() == channels && processor.getTotalNumOutputChannels() == channels;
 }
 
 StateKeys mapKeys (const LV2_URID_Map& map)
@@ -194,12 +180,13 @@ LV2_State_Status restoreChecked (LV2_Handle instance, LV2_State_Retrieve_Functio
 {
     try
     {
-        const auto keys = instanceKeys().find (instance);
+        const auto* record = instanceRecords().find (instance);
 
-        if (! keys.has_value() || retrieve == nullptr)
+        if (record == nullptr || retrieve == nullptr)
             return LV2_STATE_ERR_UNKNOWN;
 
-        CheckedState checked { *keys, retrieveValue (retrieve, handle, keys->program), retrieveValue (retrieve, handle, keys->state) };
+        const auto& keys = record->keys;
+        CheckedState checked { keys, retrieveValue (retrieve, handle, keys.program), retrieveValue (retrieve, handle, keys.state) };
 
         if (const auto status = checkState (checked); status != LV2_STATE_SUCCESS)
             return status;
@@ -234,7 +221,7 @@ LV2_Handle instantiateChecked (const LV2_Descriptor* descriptor, double sampleRa
             return nullptr;
 
         const auto keys = mapKeys (*map);
-        const VantiroQM5217AudioProcessor::MadeOnThisThread made;
+        const MadeOnThisThread made;
         auto* instance = juceDescriptor().instantiate (descriptor, sampleRate, bundlePath, features);
 
         if (instance == nullptr)
@@ -242,20 +229,17 @@ LV2_Handle instantiateChecked (const LV2_Descriptor* descriptor, double sampleRa
 
         try
         {
-            instanceKeys().add (instance, keys);
-
-            if (made.get() != nullptr)
-                directRuns().add (instance, std::make_unique<DirectLv2Run> (*made.get(), keys.atomSequence));
+            if (auto* processor = made.get(); processor != nullptr && isStereo (*processor))
+                if (instanceRecords().add (instance, std::make_unique<InstanceRecord> (keys, *processor, portNumbersOf (*processor))))
+                    return instance;
         }
         catch (...)
         {
-            directRuns().remove (instance);
-            instanceKeys().remove (instance);
-            juceDescriptor().cleanup (instance);
-            return nullptr;
         }
 
-        return instance;
+        // Without its record nothing of an instance would be checked: it is not handed out.
+        juceDescriptor().cleanup (instance);
+        return nullptr;
     }
     catch (...)
     {
@@ -265,14 +249,19 @@ LV2_Handle instantiateChecked (const LV2_Descriptor* descriptor, double sampleRa
 
 void cleanupChecked (LV2_Handle instance)
 {
-    directRuns().remove (instance); // it listens to the processor, which the toolkit deletes
-    instanceKeys().remove (instance);
+    instanceRecords().remove (instance); // its direct run listens to the processor, which the toolkit deletes
     juceDescriptor().cleanup (instance);
+}
+
+DirectLv2Run* directRunOf (LV2_Handle instance) noexcept
+{
+    auto* record = instanceRecords().find (instance);
+    return record != nullptr ? &record->direct : nullptr;
 }
 
 void connectPortChecked (LV2_Handle instance, uint32_t port, void* data)
 {
-    if (auto* direct = directRuns().find (instance))
+    if (auto* direct = directRunOf (instance))
         direct->connect (port, data);
 
     juceDescriptor().connect_port (instance, port, data);
@@ -280,7 +269,7 @@ void connectPortChecked (LV2_Handle instance, uint32_t port, void* data)
 
 void runChecked (LV2_Handle instance, uint32_t numSamples)
 {
-    if (auto* direct = directRuns().find (instance))
+    if (auto* direct = directRunOf (instance))
         if (direct->refuseWithoutRequiredPorts (numSamples) || direct->tryRun (numSamples))
             return;
 

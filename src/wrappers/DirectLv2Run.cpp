@@ -2,12 +2,11 @@
 
 #include "core/VantiroQM5217AudioProcessor.h"
 
-#include <lv2/atom/atom.h>
-
 #include <algorithm>
 
-DirectLv2Run::DirectLv2Run (VantiroQM5217AudioProcessor& processorToRun, std::uint32_t sequenceType)
+DirectLv2Run::DirectLv2Run (VantiroQM5217AudioProcessor& processorToRun, const PortNumbers& portNumbers, std::uint32_t sequenceType)
     : processor (processorToRun),
+      numbers (portNumbers),
       sequence (sequenceType),
       isStereo (processorToRun.getTotalNumInputChannels() == (int) numChannels && processorToRun.getTotalNumOutputChannels() == (int) numChannels)
 {
@@ -18,8 +17,30 @@ DirectLv2Run::~DirectLv2Run() { processor.removeListener (this); }
 
 void DirectLv2Run::connect (std::uint32_t port, void* data) noexcept
 {
-    if (port < numPorts)
-        ports[port] = data;
+    // The toolkit's own instance reads each port through the pointer type it declares.
+    for (std::uint32_t channel = 0; channel < numChannels; ++channel)
+    {
+        if (port == numbers.audioInputs[channel])
+            audioInputs[channel] = static_cast<const float*> (data);
+
+        if (port == numbers.audioOutputs[channel])
+            audioOutputs[channel] = static_cast<float*> (data);
+    }
+
+    if (port == numbers.eventInput)
+        eventInput = static_cast<const LV2_Atom_Sequence*> (data);
+    else if (port == numbers.eventOutput)
+        eventOutput = static_cast<LV2_Atom_Sequence*> (data);
+    else if (port == numbers.latency)
+        latency = static_cast<float*> (data);
+    else if (port == numbers.freeWheeling)
+        freeWheeling = static_cast<const float*> (data);
+    else if (port == numbers.enabled)
+        enabled = static_cast<const float*> (data);
+
+    // Hosts connect rarely and run often: what the connections allow is worked out here.
+    requiredPortsConnected = requiredPortsAreConnected();
+    audioPortsUsable = requiredPortsConnected && ! anOutputOverwritesTheOtherInput();
 }
 
 bool DirectLv2Run::tryRun (std::uint32_t numSamples) noexcept
@@ -41,74 +62,49 @@ bool DirectLv2Run::tryRun (std::uint32_t numSamples) noexcept
     return false;
 }
 
-bool DirectLv2Run::refuseWithoutRequiredPorts (std::uint32_t numSamples) noexcept
+void DirectLv2Run::refuse (std::uint32_t numSamples) noexcept
 {
-    if (requiredPortsAreConnected())
-        return false;
-
-    for (std::uint32_t channel = 0; channel < numChannels; ++channel)
-        if (auto* out = audioPort (numChannels + channel))
+    for (auto* out : audioOutputs)
+        if (out != nullptr)
             std::fill (out, out + numSamples, 0.0f);
 
     if (eventOutputHasRoom())
         writeNoEvents();
-
-    return true;
 }
 
 bool DirectLv2Run::requiredPortsAreConnected() const noexcept
 {
-    for (std::uint32_t port = 0; port < 2 * numChannels; ++port)
-        if (ports[port] == nullptr)
-            return false;
+    const auto connected = [] (const float* port) { return port != nullptr; };
 
-    return ports[eventOutput] != nullptr;
+    return std::all_of (audioInputs.begin(), audioInputs.end(), connected) && std::all_of (audioOutputs.begin(), audioOutputs.end(), connected) &&
+           eventOutput != nullptr;
 }
 
-bool DirectLv2Run::eventOutputHasRoom() const noexcept
-{
-    const auto* events = static_cast<const LV2_Atom_Sequence*> (ports[eventOutput]);
-    return events != nullptr && events->atom.size >= sizeof (LV2_Atom_Sequence_Body);
-}
+bool DirectLv2Run::eventOutputHasRoom() const noexcept { return eventOutput != nullptr && eventOutput->atom.size >= sizeof (LV2_Atom_Sequence_Body); }
 
 bool DirectLv2Run::canRunHere (bool freeWheelingNow, std::uint32_t notificationsNow) const noexcept
 {
     return toolkitHasRun && isStereo && freeWheelingNow == freeWheelingThen && notificationsNow == notificationsThen &&
            controlValue (enabled, 1.0f) > 0.5f // the toolkit runs the processor's bypass otherwise
-           && ! hasInputEvents() && audioPortsAreUsable() && ! processor.isSuspended();
-}
-
-float DirectLv2Run::controlValue (Port port, float ifUnconnected) const noexcept
-{
-    const auto* value = static_cast<const float*> (ports[port]);
-    return value != nullptr ? *value : ifUnconnected;
+           && audioPortsUsable && eventOutputHasRoom() && ! hasInputEvents() && ! processor.isSuspended();
 }
 
 bool DirectLv2Run::hasInputEvents() const noexcept
 {
     // The toolkit reads events only from a sequence.
-    const auto* events = static_cast<const LV2_Atom_Sequence*> (ports[eventInput]);
-    return events != nullptr && events->atom.type == sequence && events->atom.size > sizeof (LV2_Atom_Sequence_Body);
+    return eventInput != nullptr && eventInput->atom.type == sequence && eventInput->atom.size > sizeof (LV2_Atom_Sequence_Body);
 }
 
-bool DirectLv2Run::audioPortsAreUsable() const noexcept
+bool DirectLv2Run::anOutputOverwritesTheOtherInput() const noexcept
 {
+    // One channel's output written over the other's input before that is read: the toolkit,
+    // which copies every input first, takes such a host.
     for (std::uint32_t channel = 0; channel < numChannels; ++channel)
-    {
-        const auto* in = audioPort (channel);
-        const auto* out = audioPort (numChannels + channel);
-
-        if (in == nullptr || out == nullptr)
-            return false;
-
-        // One channel's output written over the other's input before that is read: the
-        // toolkit, which copies every input first, takes such a host.
         for (std::uint32_t other = 0; other < numChannels; ++other)
-            if (other != channel && audioPort (other) == out)
-                return false;
-    }
+            if (other != channel && audioInputs[other] == audioOutputs[channel])
+                return true;
 
-    return eventOutputHasRoom();
+    return false;
 }
 
 void DirectLv2Run::runHere (std::uint32_t numSamples) noexcept
@@ -116,27 +112,21 @@ void DirectLv2Run::runHere (std::uint32_t numSamples) noexcept
     const auto length = static_cast<int> (std::min<std::uint32_t> (numSamples, 1u << 30));
 
     for (std::uint32_t channel = 0; channel < numChannels; ++channel)
-    {
-        const auto* in = audioPort (channel);
-        auto* out = audioPort (numChannels + channel);
+        if (audioInputs[channel] != audioOutputs[channel])
+            std::copy (audioInputs[channel], audioInputs[channel] + length, audioOutputs[channel]);
 
-        if (in != out)
-            std::copy (in, in + length, out);
-    }
-
-    processor.processStereoInPlace (audioPort (numChannels), audioPort (numChannels + 1), length);
+    processor.processStereoInPlace (audioOutputs[0], audioOutputs[1], length);
     writeNoEvents();
 
-    if (auto* latencyValue = static_cast<float*> (ports[latency]))
-        *latencyValue = (float) processor.getLatencySamples();
+    if (latency != nullptr)
+        *latency = (float) processor.getLatencySamples();
 }
 
 void DirectLv2Run::writeNoEvents() noexcept
 {
     // An empty sequence, as the toolkit writes when it has nothing to say.
-    auto& events = *static_cast<LV2_Atom_Sequence*> (ports[eventOutput]);
-    events.atom.type = sequence;
-    events.atom.size = sizeof (LV2_Atom_Sequence_Body);
-    events.body.unit = 0;
-    events.body.pad = 0;
+    eventOutput->atom.type = sequence;
+    eventOutput->atom.size = sizeof (LV2_Atom_Sequence_Body);
+    eventOutput->body.unit = 0;
+    eventOutput->body.pad = 0;
 }

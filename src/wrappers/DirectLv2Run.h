@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <lv2/atom/atom.h>
 
 class VantiroQM5217AudioProcessor;
 
@@ -17,13 +18,23 @@ class VantiroQM5217AudioProcessor;
     result. Every other block is the toolkit's, which stays the only reader of the host's events
     and the only writer of messages to the host.
 
-    The ports are numbered as the toolkit numbers them: the audio inputs, the audio outputs,
-    then the event input, the event output, latency, free-wheeling and enabled.
+    It knows no port order of its own: the entry point gives it the toolkit's numbers, taken from
+    the toolkit's own numbering (CheckedLv2Entry.cpp). That the two runs write the same, bit for
+    bit, is tested on the built plug-in (tests/hosting/Lv2RunEquivalenceTest.cpp).
 */
 class DirectLv2Run : private juce::AudioProcessorListener
 {
 public:
-    DirectLv2Run (VantiroQM5217AudioProcessor& processorToRun, std::uint32_t sequenceType);
+    static constexpr std::uint32_t numChannels = 2;
+
+    /** Where the toolkit's LV2 instance expects each port a host connects. */
+    struct PortNumbers
+    {
+        std::array<std::uint32_t, numChannels> audioInputs, audioOutputs;
+        std::uint32_t eventInput, eventOutput, latency, freeWheeling, enabled;
+    };
+
+    DirectLv2Run (VantiroQM5217AudioProcessor& processorToRun, const PortNumbers& numbers, std::uint32_t sequenceType);
     ~DirectLv2Run() override;
 
     DirectLv2Run (const DirectLv2Run&) = delete;
@@ -39,31 +50,26 @@ public:
     /** A host that leaves an audio port or the event output unconnected breaks the LV2 rules,
         and the toolkit's run would write through the null pointer. Such a block is refused
         here: silence in the outputs that are connected, no events, and true. */
-    bool refuseWithoutRequiredPorts (std::uint32_t numSamples) noexcept;
+    bool refuseWithoutRequiredPorts (std::uint32_t numSamples) noexcept
+    {
+        if (requiredPortsConnected)
+            return false;
+
+        refuse (numSamples);
+        return true;
+    }
 
 private:
-    static constexpr std::uint32_t numChannels = 2;
-
-    enum Port : std::uint32_t
-    {
-        eventInput = 2 * numChannels,
-        eventOutput,
-        latency,
-        freeWheeling,
-        enabled,
-        numPorts
-    };
-
+    void refuse (std::uint32_t numSamples) noexcept;
     bool canRunHere (bool freeWheelingNow, std::uint32_t notificationsNow) const noexcept;
     bool hasInputEvents() const noexcept;
     bool requiredPortsAreConnected() const noexcept;
+    bool anOutputOverwritesTheOtherInput() const noexcept;
     bool eventOutputHasRoom() const noexcept;
-    bool audioPortsAreUsable() const noexcept;
     void runHere (std::uint32_t numSamples) noexcept;
     void writeNoEvents() noexcept;
 
-    float* audioPort (std::uint32_t index) const noexcept { return static_cast<float*> (ports[index]); }
-    float controlValue (Port port, float ifUnconnected) const noexcept;
+    static float controlValue (const float* port, float ifUnconnected) noexcept { return port != nullptr ? *port : ifUnconnected; }
 
     void noteNotification() noexcept { notifications.fetch_add (1, std::memory_order_acq_rel); }
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { noteNotification(); }
@@ -72,9 +78,22 @@ private:
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { noteNotification(); }
 
     VantiroQM5217AudioProcessor& processor;
+    const PortNumbers numbers;
     const std::uint32_t sequence; // the host's URID of an atom sequence
     const bool isStereo;
-    std::array<void*, numPorts> ports {};
+
+    // Where the host connected each port; null until it does.
+    std::array<const float*, numChannels> audioInputs {};
+    std::array<float*, numChannels> audioOutputs {};
+    const LV2_Atom_Sequence* eventInput = nullptr;
+    LV2_Atom_Sequence* eventOutput = nullptr;
+    float* latency = nullptr;
+    const float* freeWheeling = nullptr;
+    const float* enabled = nullptr;
+
+    // What the connections allow, as of the last connect.
+    bool requiredPortsConnected = false;
+    bool audioPortsUsable = false;
 
     // What the processor has told its listeners (the toolkit among them), counted on any thread.
     std::atomic<std::uint32_t> notifications { 0 };

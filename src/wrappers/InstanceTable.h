@@ -3,23 +3,39 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <utility>
 
-/** Values by instance handle, read on the audio thread without a lock.
+/** Each instance's value, owned here and found by the instance's handle without a lock.
 
     Handles are added and removed on the host's setup threads, one at a time (a mutex); find
-    never locks or waits. A handle is never looked up while it is being removed (a host does not
-    run an instance it is cleaning up), so a value found is never one being destroyed. A full
-    table refuses more handles; their instances then do without the value.
+    never locks or waits. A handle is never looked up while it is being removed (a host calls
+    nothing else of an instance it is cleaning up), so a value found is never one being
+    destroyed. A full table refuses more handles.
 */
-template <typename Value, std::size_t capacity = 256>
+template <typename Value, std::size_t capacity>
 class InstanceTable
 {
 public:
     static_assert ((capacity & (capacity - 1)) == 0, "the probe wraps with a mask");
 
-    bool add (const void* handle, Value* value)
+    InstanceTable() = default;
+
+    ~InstanceTable()
+    {
+        // The values of instances a host never cleaned up.
+        for (auto& slot : slots)
+        {
+            const std::unique_ptr<Value> left { slot.value.exchange (nullptr, std::memory_order_relaxed) };
+        }
+    }
+
+    InstanceTable (const InstanceTable&) = delete;
+    InstanceTable& operator= (const InstanceTable&) = delete;
+
+    /** False when the table is full; the value is then destroyed. */
+    bool add (const void* handle, std::unique_ptr<Value> value)
     {
         const std::scoped_lock lock (mutex);
 
@@ -31,7 +47,7 @@ public:
             if (held == nullptr || held == removed())
             {
                 // The value is in place before a reader can see the handle.
-                slot.value.store (value, std::memory_order_relaxed);
+                slot.value.store (value.release(), std::memory_order_relaxed);
                 slot.handle.store (handle, std::memory_order_release);
                 return true;
             }
@@ -40,12 +56,16 @@ public:
         return false;
     }
 
+    /** Destroys the handle's value. */
     void remove (const void* handle)
     {
         const std::scoped_lock lock (mutex);
 
         if (auto* slot = slotOf (handle))
+        {
             slot->handle.store (removed(), std::memory_order_release);
+            const std::unique_ptr<Value> destroyed { slot->value.exchange (nullptr, std::memory_order_relaxed) };
+        }
     }
 
     Value* find (const void* handle) const noexcept

@@ -1,8 +1,8 @@
 // One thread automates every parameter and switches programs while another processes blocks.
 // Built under ThreadSanitizer this proves that the settings shared between the two are safe.
-#include "engine/ParameterTable.h"
-#include "engine/ProcessingPath.h"
-#include "engine/ProgramBank.h"
+#include "engine/audio/ProcessingPath.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/model/ProgramBank.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "core/OfflineRenderer.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "dsp/TempoDivisions.h"
-#include "engine/ParameterTable.h"
+#include "engine/model/ParameterTable.h"
 
 #include <gtest/gtest.h>
 

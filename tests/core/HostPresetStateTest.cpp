@@ -2,8 +2,8 @@
 // the plug-in the preset file's document as its state: it changes the channel in use, as our menu
 // would, and leaves every other program and channel as it was.
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "engine/ParameterTable.h"
-#include "engine/PatchDocument.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/model/PatchDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "engine/ParameterTable.h"
-#include "engine/ParameterText.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/model/ParameterText.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +142,7 @@ TEST (Parameters, Decodings)
     for (const auto& row : table)
     {
         SCOPED_TRACE (row.value);
-        EXPECT_EQ (params::typeIndexOf (row.value), row.type);
+        EXPECT_EQ (params::indexOf (params::typeOf (row.value)), row.type);
         EXPECT_EQ (params::syncIndexOf (row.value), row.division);
     }
 

@@ -1,6 +1,6 @@
-#include "engine/PatchDocument.h"
+#include "engine/model/PatchDocument.h"
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "engine/ParameterTable.h"
+#include "engine/model/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +201,7 @@ TEST (PatchDocument, FullStateRoundTrip)
                 const auto after = b.getValue (program, channel, i);
 
                 if (i == params::tremoloType)
-                    EXPECT_FLOAT_EQ (after, (float) params::typeIndexOf (before) * 0.5f);
+                    EXPECT_FLOAT_EQ (after, params::valueOf (params::typeOf (before)));
                 else if (i == params::rateSync)
                     EXPECT_FLOAT_EQ (after, (float) params::syncIndexOf (before) / 18.0f);
                 else

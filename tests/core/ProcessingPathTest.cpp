@@ -2,8 +2,8 @@
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "dsp/RateCurve.h"
 #include "dsp/TempoDivisions.h"
-#include "engine/LfoMonitor.h"
-#include "engine/ParameterTable.h"
+#include "engine/audio/LfoMonitor.h"
+#include "engine/model/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +136,7 @@ TEST (ProcessingPath, NegativeFootswitchRampsToDryWithoutTheShortcut)
     rig.processor.setParameter (params::tremoloType, 1.0f);
     auto more = sineSignal (2, 8192);
     rig.renderer.process (more);
-    EXPECT_EQ (rig.path().getActiveType(), 2);
+    EXPECT_EQ (params::indexOf (rig.path().getActiveType()), 2);
 }
 
 TEST (ProcessingPath, LayoutsMonoStereoAndMonoToStereo)
@@ -223,7 +223,7 @@ TEST (ProcessingPath, TypeChangeWaitsFiftyMillisecondsThenCrossfades)
                               });
 
         EXPECT_EQ (fadeStart, c.fadeStartsAt);
-        EXPECT_EQ (rig.path().getActiveType(), c.finalType);
+        EXPECT_EQ (params::indexOf (rig.path().getActiveType()), c.finalType);
         EXPECT_FALSE (rig.path().isCrossfading());
 
         const auto unchangedUntil = c.fadeStartsAt < 0 ? audio.getNumSamples() : (int) c.fadeStartsAt;
@@ -254,7 +254,7 @@ TEST (ProcessingPath, CrossfadeLastsOneRampAndEndsOnTheNewModule)
     // Seen before each block: the fade starts inside one block and ends with the 64th.
     const auto blocksFading = std::count (fading.begin(), fading.end(), true);
     EXPECT_EQ (blocksFading, 2048 / 32 - 1);
-    EXPECT_EQ (rig.path().getActiveType(), 0);
+    EXPECT_EQ (params::indexOf (rig.path().getActiveType()), 0);
 }
 
 TEST (ProcessingPath, ChangingBackMidFadeStaysSmooth)
@@ -282,12 +282,12 @@ TEST (ProcessingPath, ChangingBackMidFadeStaysSmooth)
                                       fadeSeenAt = position;
                                   if (fadeSeenAt >= 0 && position == fadeSeenAt + backAfter)
                                       rig.processor.setParameter (params::tremoloType, 0.0f);
-                                  if (fadeSeenAt >= 0 && rig.path().isCrossfading() && rig.path().getTargetType() == 0)
+                                  if (fadeSeenAt >= 0 && rig.path().isCrossfading() && params::indexOf (rig.path().getTargetType()) == 0)
                                       reversedMidFade = true;
                               });
 
         EXPECT_TRUE (reversedMidFade);
-        EXPECT_EQ (rig.path().getActiveType(), 0);
+        EXPECT_EQ (params::indexOf (rig.path().getActiveType()), 0);
         EXPECT_FALSE (rig.path().isCrossfading());
         // A 100 Hz sine of 0.5 moves at most 0.02 per sample here; a module restarting under
         // the output would jump by far more.
@@ -329,7 +329,7 @@ TEST (ProcessingPath, PrepareEndsRampsAndCrossfadesAtOnce)
 
     rig.processor.prepareToPlay (48000.0, 512);
     EXPECT_FALSE (rig.path().isCrossfading());
-    EXPECT_EQ (rig.path().getActiveType(), 2);
+    EXPECT_EQ (params::indexOf (rig.path().getActiveType()), 2);
     EXPECT_EQ (rig.path().getBypassGain(), 0.0f);
 }
 

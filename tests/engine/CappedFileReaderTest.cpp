@@ -1,4 +1,4 @@
-#include "engine/CappedFileReader.h"
+#include "engine/storage/CappedFileReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The factory presets of a system-wide install reach each user's preset folder once, and never
 // over or through anything of the user's; writing a new file never replaces one.
-#include "engine/FactoryPresetCopy.h"
-#include "engine/FileReplacer.h"
-#include "engine/PresetLocations.h"
+#include "engine/storage/FactoryPresetCopy.h"
+#include "engine/storage/FileReplacer.h"
+#include "engine/storage/PresetLocations.h"
 
 #include <gtest/gtest.h>
 

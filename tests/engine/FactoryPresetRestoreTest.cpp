@@ -1,8 +1,8 @@
 // "Restore Factory Presets": the compiled-in bank puts back what is missing, replaces a changed
 // factory preset only when told to (after the question), touches nothing else and never writes
 // through a link.
-#include "engine/FactoryPresetRestore.h"
-#include "engine/FactoryBank.h"
+#include "engine/storage/FactoryPresetRestore.h"
+#include "engine/storage/FactoryBank.h"
 
 #include <gtest/gtest.h>
 

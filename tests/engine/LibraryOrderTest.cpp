@@ -1,5 +1,5 @@
 // The one order every preset listing follows: by name, case aside, numbers as numbers.
-#include "engine/PresetLibrary.h"
+#include "engine/storage/LibraryScanner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,44 +1,14 @@
 // The preset flows on the engine alone: a bank, a stand-in for the plug-in, a scratch folder.
-#include "engine/PresetManager.h"
-#include "engine/ParameterHost.h"
-#include "engine/ParameterTable.h"
-#include "engine/PatchDocument.h"
-#include "engine/ProgramBank.h"
+#include "engine/storage/PresetManager.h"
+#include "PresetTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <utility>
-#include <vector>
 
 namespace params = vantiro::parameters;
 namespace patch = vantiro::patch;
 
 namespace
 {
-/** Stands in for the plug-in: stores into the bank and records what the host would be told. */
-class RecordingHost : public ParameterHost
-{
-public:
-    explicit RecordingHost (ProgramBank& b)
-        : bank (b)
-    {
-    }
-
-    float getParameter (int index) override { return bank.getParameter (index); }
-    void setParameter (int index, float value) override { bank.setParameter (index, value); }
-
-    void setParameterNotifyingHost (int index, float value) override
-    {
-        setParameter (index, value);
-        told.emplace_back (index, value);
-    }
-
-    std::vector<std::pair<int, float>> told;
-
-private:
-    ProgramBank& bank;
-};
-
 class PresetFlows : public testing::Test
 {
 protected:
@@ -56,22 +26,12 @@ protected:
     /** A preset file below the folder whose depth is the given value. */
     juce::File addPreset (const juce::String& relative, float depth, const char* product = patch::productId)
     {
-        ProgramBank source;
-        source.initialise();
-        source.setParameter (params::depth, depth);
-        juce::XmlElement document (patch::rootTag);
-        patch::write (source, document, patch::Form::presetFile);
-        document.getChildByName ("Properties")->setAttribute ("deviceProductID", product);
-
-        const auto file = folder.getChildFile (relative);
-        file.getParentDirectory().createDirectory();
-        file.replaceWithText (patch::toPresetFileText (document));
-        return file;
+        return preset_test::writePreset (folder, relative, depth, product);
     }
 
     juce::File folder;
     ProgramBank bank;
-    RecordingHost host { bank };
+    preset_test::RecordingHost host { bank };
     PresetManager manager { bank, host, [this] { return folder; } };
     juce::StringArray problems;
     int presetChanges = 0;
@@ -195,7 +155,7 @@ TEST_F (PresetFlows, ASaveWritesTheActiveChannelAndMakesItCurrentUnlessItFails)
 
     ProgramBank reloaded;
     reloaded.initialise();
-    RecordingHost otherHost { reloaded };
+    preset_test::RecordingHost otherHost { reloaded };
     PresetManager other { reloaded, otherHost, [this] { return folder; } };
     ASSERT_EQ (other.load ("Slow\\Deep.dqmp"), patch::presetApplied);
     EXPECT_FLOAT_EQ (reloaded.getParameter (params::depth), 0.75f);

@@ -1,4 +1,4 @@
-#include "engine/UntrustedXmlReader.h"
+#include "engine/model/UntrustedXmlReader.h"
 
 #include <gtest/gtest.h>
 

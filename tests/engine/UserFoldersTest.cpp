@@ -1,8 +1,8 @@
 // The home and documents folders: the toolkit's answer for every user-dirs.dirs it can read, no
 // hang or memory blow-up for the ones it cannot, and no folder at all without a proper home.
-#include "engine/UserFolders.h"
-#include "engine/PresetLocations.h"
-#include "engine/UserSettings.h"
+#include "engine/storage/UserFolders.h"
+#include "engine/storage/PresetLocations.h"
+#include "engine/storage/UserSettings.h"
 
 #include <gtest/gtest.h>
 

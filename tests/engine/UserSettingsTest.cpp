@@ -1,4 +1,4 @@
-#include "engine/UserSettings.h"
+#include "engine/storage/UserSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The names Windows cannot store are refused on every system, so a preset named on Linux meets the
 // same rule when it reaches Windows.
-#include "engine/WindowsFileNames.h"
+#include "engine/storage/WindowsFileNames.h"
 
 #include <gtest/gtest.h>
 

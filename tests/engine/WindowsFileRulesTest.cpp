@@ -2,14 +2,15 @@
 // (made from Linux by make-wine-links.sh; junctions cannot be made under Wine 8.0 and are not
 // tested), reads of regular files only, replacement with read-only files refused, names Windows
 // cannot store, and where the files of a user and of the installation live.
-#include "engine/CappedFileReader.h"
-#include "engine/ConfinedFolder.h"
-#include "engine/FactoryPresetCopy.h"
-#include "engine/FileReplacer.h"
-#include "engine/PresetLibrary.h"
-#include "engine/PresetLocations.h"
-#include "engine/ProgramBank.h"
-#include "engine/UserSettings.h"
+#include "engine/model/ProgramBank.h"
+#include "engine/storage/CappedFileReader.h"
+#include "engine/storage/ConfinedFolder.h"
+#include "engine/storage/FactoryPresetCopy.h"
+#include "engine/storage/FileReplacer.h"
+#include "engine/storage/LibraryScanner.h"
+#include "engine/storage/PresetLibrary.h"
+#include "engine/storage/PresetLocations.h"
+#include "engine/storage/UserSettings.h"
 
 #include <gtest/gtest.h>
 

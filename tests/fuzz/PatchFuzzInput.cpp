@@ -2,8 +2,8 @@
 #include "SmallStack.h"
 
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "engine/ParameterTable.h"
-#include "engine/PatchDocument.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/model/PatchDocument.h"
 
 #include <cstdlib>
 #include <vector>

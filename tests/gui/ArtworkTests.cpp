@@ -1,8 +1,8 @@
 // The embedded artwork: every image the editor and its panels load, with the sizes and frame
 // counts they are cut by, and the placement rules that make the pieces fit together.
 #include "BinaryData.h"
-#include "gui/EditorLayout.h"
-#include "gui/EmbeddedImages.h"
+#include "gui/kit/EditorLayout.h"
+#include "gui/kit/EmbeddedImages.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>

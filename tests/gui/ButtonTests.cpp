@@ -1,9 +1,9 @@
 #include "FilmStripTestSupport.h"
 
 #include "gui/Dravon2StateButton.h"
-#include "gui/Dravon2StateKickButton.h"
 #include "gui/Dravon4StateButton.h"
 #include "gui/Dravon4StateButton3PDT.h"
+#include "gui/kit/Dravon2StateKickButton.h"
 
 #include <gtest/gtest.h>
 

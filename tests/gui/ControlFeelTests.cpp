@@ -2,8 +2,12 @@
 // keyboard's steps, Shift for fine drags, and the footswitch LED following the LFO.
 #include "FilmStripTestSupport.h"
 
+#include "common/TremoloTypeCases.h"
+#include "dsp/OndrelOsc.h"
+#include "dsp/OndrelOscSquare.h"
+#include "dsp/OndrelOscTriangle.h"
 #include "dsp/TempoDivisions.h"
-#include "engine/ParameterTable.h"
+#include "engine/model/ParameterTable.h"
 #include "gui/ControlTooltips.h"
 #include "gui/Dravon4StateButton3PDT.h"
 #include "gui/DravonKnob.h"
@@ -252,7 +256,7 @@ LfoMonitor::Reading reading (float phase, float hz, std::uint32_t blocks) { retu
 TEST (LedPulse, FollowsTheWaveBetweenBlocksAndGlowsSteadilyWhenTooFastOrStopped)
 {
     LedPulse led;
-    led.setWave (0, 0.5f); // the plain raised cosine: 1 at phase 0, 0 at phase 0.5
+    led.setWave (0.0f, 0.5f); // "Type 1", the plain raised cosine: 1 at phase 0, 0 at phase 0.5
 
     // At the published phase the LED shows the wave's value there.
     EXPECT_NEAR (led.update (reading (0.5f, 1.0f, 1), 10.0), LedPulse::troughBrightness, 1.0e-3f);
@@ -287,14 +291,47 @@ TEST (LedPulse, ShowsTheWaveThatPlays)
     LedPulse led;
 
     // The square with its duty cycle: on for the first part of the period, then off.
-    led.setWave (1, 0.5f);
+    led.setWave (0.5f, 0.5f);
     EXPECT_EQ (led.waveAt (0.1f), 1.0f);
     EXPECT_EQ (led.waveAt (0.9f), 0.0f);
 
     // The triangle falls from 1 at the start to 0 at its corner, then rises.
-    led.setWave (2, 0.5f);
+    led.setWave (1.0f, 0.5f);
     EXPECT_NEAR (led.waveAt (0.0f), 1.0f, 1.0e-3f);
     EXPECT_NEAR (led.waveAt (0.5f), 0.0f, 1.0e-2f);
+}
+
+// The tooltips and the LED make the same type of every value as the modules do.
+TEST (TremoloType, TooltipsAndTheLedReadTheTypeOfEveryValue)
+{
+    constexpr float shape = 0.3f;
+    OndrelOsc sine;
+    OndrelOscSquare square;
+    OndrelOscTriangle triangle;
+    sine.setShape (shape);
+    square.setShape (shape);
+    triangle.setShape (shape);
+
+    // The oscillators' own waves, by the module index each value is expected to play.
+    const auto waveOfIndex = [&] (int index, float phase)
+    {
+        return index == 0   ? OndrelOsc::valueAt (phase, sine.getShapeCoefficient())
+               : index == 1 ? OndrelOscSquare::valueAt (phase, square.getDutyCycle())
+                            : OndrelOscTriangle::valueAt (phase, triangle.getBreakpoint(), triangle.getFallScale(), triangle.getRiseScale());
+    };
+
+    for (const auto& c : tremolo_type_cases::cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (ControlTooltips::forParameter (params::tremoloType, c.value), juce::String ("Type: ") + c.wave);
+        EXPECT_EQ (ControlTooltips::forTypeCaption (c.value), juce::String ("Select the ") + c.wave + " wave");
+
+        LedPulse led;
+        led.setWave (c.value, shape);
+
+        for (const auto phase : { 0.05f, 0.2f, 0.45f, 0.7f, 0.95f })
+            EXPECT_EQ (led.waveAt (phase), waveOfIndex (c.index, phase)) << "at phase " << phase;
+    }
 }
 
 // The footswitch LED dims between its dark and lit frames; only while the switch is on.

@@ -1,18 +1,21 @@
 // The editor driven as a user and a host would: controls change parameters, the host's changes
 // show up in the controls on the next timer tick.
+#include "common/TremoloTypeCases.h"
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "engine/FactoryBank.h"
-#include "engine/ParameterTable.h"
-#include "engine/PresetLocations.h"
-#include "engine/UserSettings.h"
-#include "gui/EditorLayout.h"
-#include "gui/Palette.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/storage/FactoryBank.h"
+#include "engine/storage/PresetLocations.h"
+#include "engine/storage/UserSettings.h"
 #include "gui/VantiroQM5217AudioProcessorEditor.h"
+#include "gui/kit/EditorLayout.h"
+#include "gui/kit/Palette.h"
 #include "presets/DravonBrowserLookAndFeel.h"
 #include "presets/ElidedText.h"
 #include "presets/PanelTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -489,6 +492,9 @@ TEST_F (Editor, OptionsMenuFlows)
     editor->handleOptionsMenu (1);
     EXPECT_TRUE (overwrite.isVisible());
     EXPECT_EQ (overwrite.getMessage(), "Are you sure you want to overwrite this preset?\n\n\"Slow/Deep.dqmp\"");
+    overwrite.cancelButtonClicked();
+    EXPECT_EQ (folder.getChildFile ("Slow/Deep.dqmp").loadFileAsString(), "<dravonPatch/>") << "CANCEL writes nothing";
+    editor->handleOptionsMenu (1);
     overwrite.okButtonClicked();
     EXPECT_FALSE (overwrite.isVisible());
     EXPECT_TRUE (folder.getChildFile ("Slow/Deep.dqmp").loadFileAsString().contains ("deviceProductID")) << "the preset was written";
@@ -883,6 +889,42 @@ TEST_F (Editor, PreviousAndNextMovePastAPresetThatFails)
     EXPECT_EQ (processor.getPresetPath(), "A.dqmp");
 }
 
+// The place in the library is the processor's: a host that closes and reopens the window
+// (or opens a second one) goes on from where the last step left off, failed file included.
+TEST_F (Editor, ThePlaceInTheLibraryOutlivesTheEditor)
+{
+    const auto folder = vantiro::presetFolder();
+    folder.createDirectory();
+    writePreset ("A.dqmp", 0.1f);
+    folder.getChildFile ("B.dqmp").replaceWithText ("not a preset");
+    writePreset ("C.dqmp", 0.3f);
+
+    editor.reset();
+    editor = std::make_unique<VantiroQM5217AudioProcessorEditor> (processor);
+    tick();
+    click (control<juce::Button> ("presetIncButton_"));
+    click (control<juce::Button> ("presetIncButton_"));
+    ASSERT_EQ (processor.getPresetPath(), "A.dqmp") << "B failed";
+    control<DravonAlertComponent> ("alert_").okButtonClicked();
+
+    editor.reset();
+    editor = std::make_unique<VantiroQM5217AudioProcessorEditor> (processor);
+    tick();
+    EXPECT_EQ (control<DravonPresetMenu> ("presetMenu_").getText(), "A");
+    click (control<juce::Button> ("presetIncButton_"));
+    EXPECT_EQ (processor.getPresetPath(), "C.dqmp") << "the step after B, not B again";
+    EXPECT_FLOAT_EQ (processor.getParameter (params::depth), 0.3f);
+
+    // Two windows at once show the same place.
+    VantiroQM5217AudioProcessorEditor second (processor);
+    auto* secondMenu = dynamic_cast<DravonPresetMenu*> (second.findControl ("presetMenu_"));
+    ASSERT_NE (secondMenu, nullptr);
+    click (control<juce::Button> ("presetDecButton_"));
+    EXPECT_EQ (processor.getPresetPath(), "C.dqmp") << "B failed again";
+    EXPECT_EQ (secondMenu->getText(), "C");
+    EXPECT_EQ (secondMenu->getCurrentItemId(), control<DravonPresetMenu> ("presetMenu_").getCurrentItemId());
+}
+
 // With nothing to step to, the arrows stay quiet; the name still opens the (empty) menu.
 TEST_F (Editor, WithoutPresetsTheArrowsDoNothingAndTheNameOpensTheMenu)
 {
@@ -1105,6 +1147,22 @@ TEST_F (Editor, ScreenScaleChoosesTheArtworkSet)
     }
 }
 
+// The toolkit's Windows wrappers follow the host window's display (and VST3 hosts tell their
+// scale) by scaling the editor: at 150 % the sharp set is drawn, back at 100 % the standard one.
+TEST_F (Editor, AHostsScaleChoosesTheArtworkSet)
+{
+    ASSERT_EQ (editor->getArtworkResolution(), 1);
+
+    editor->setScaleFactor (1.5f);
+    tick();
+    EXPECT_EQ (editor->getArtworkResolution(), 2);
+    EXPECT_EQ (control<DravonKnob> ("depthKnob_").getFilmStrip().getPixelsPerUnit(), 2);
+
+    editor->setScaleFactor (1.0f);
+    tick();
+    EXPECT_EQ (editor->getArtworkResolution(), 1);
+}
+
 TEST_F (Editor, EveryControlHasATooltipWithItsCurrentValue)
 {
     processor.setParameter (params::depth, 0.25f);
@@ -1156,6 +1214,35 @@ TEST_F (Editor, TheSelectedTypeCaptionLights)
             const auto image = caption.createComponentSnapshot (caption.getLocalBounds(), false);
             EXPECT_EQ (image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2).getAlpha() > 0, caption.getToggleState()) << name;
         }
+    }
+}
+
+// Every control that shows the type shows the one the modules play, whatever the value.
+TEST_F (Editor, TheLeverAndTheCaptionsShowTheTypeOfEveryValue)
+{
+    auto& lever = control<DravonVerticalSwitch2> ("typeKnob_");
+    const char* captions[] { "type1ShortcutButton_", "type2ShortcutButton_", "type3ShortcutButton_" };
+
+    for (const auto& c : tremolo_type_cases::cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor.setParameter (params::tremoloType, c.value);
+        tick();
+
+        EXPECT_EQ (lever.getFilmStrip().frameFor (lever.getValue(), lever.getMinimum(), lever.getMaximum()), c.index);
+        EXPECT_EQ (lever.getTooltip(), juce::String ("Type: ") + c.wave);
+
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ (control<juce::Button> (captions[i]).getToggleState(), i == c.index) << captions[i];
+    }
+
+    // A caption's click sets its type's own value.
+    for (int i = 0; i < 3; ++i)
+    {
+        processor.setParameter (params::tremoloType, std::numeric_limits<float>::quiet_NaN());
+        tick();
+        click (control<juce::Button> (captions[i]));
+        EXPECT_EQ (processor.getParameter (params::tremoloType), 0.5f * (float) i) << captions[i];
     }
 }
 

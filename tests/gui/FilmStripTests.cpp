@@ -1,6 +1,6 @@
 #include "FilmStripTestSupport.h"
 
-#include "gui/FilmStrip.h"
+#include "gui/kit/FilmStrip.h"
 
 #include <gtest/gtest.h>
 

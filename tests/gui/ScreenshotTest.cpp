@@ -4,14 +4,14 @@
 #include "FilmStripTestSupport.h"
 
 #include "gui/Dravon2StateButton.h"
-#include "gui/Dravon2StateKickButton.h"
 #include "gui/Dravon4StateButton3PDT.h"
 #include "gui/DravonKnob.h"
 #include "gui/DravonModDelayFreq20HzMaxLog30Knob.h"
 #include "gui/DravonModDelaySyncKnob.h"
 #include "gui/DravonVerticalSwitch2.h"
-#include "gui/EditorLayout.h"
-#include "gui/EmbeddedImages.h"
+#include "gui/kit/Dravon2StateKickButton.h"
+#include "gui/kit/EditorLayout.h"
+#include "gui/kit/EmbeddedImages.h"
 
 #include <gtest/gtest.h>
 

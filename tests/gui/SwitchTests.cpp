@@ -1,7 +1,7 @@
 #include "FilmStripTestSupport.h"
 
 #include "gui/DravonVerticalSwitch2.h"
-#include "gui/EditorLayout.h"
+#include "gui/kit/EditorLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // (openbox), which decides which window has the focus. These tests run on a display of their own
 // (tests/gui/CMakeLists.txt), so the window manager they start disturbs no other test.
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "engine/ParameterTable.h"
+#include "engine/model/ParameterTable.h"
 #include "gui/VantiroQM5217AudioProcessorEditor.h"
 #include "presets/PanelTestSupport.h"
 

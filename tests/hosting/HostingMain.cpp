@@ -5,19 +5,40 @@
 
 #include <cstdlib>
 
-int main (int argc, char** argv)
+namespace
 {
-    const auto home = juce::File::createTempFile ("vantiro-hosting-home");
-    home.createDirectory();
-    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    testing::InitGoogleTest (&argc, argv);
-    int result = 0;
+#if JUCE_WINDOWS
+/** Windows hosts load the plug-ins by their paths alone, and the tests run in a throw-away Wine
+    prefix with a home of its own: nothing to set. */
+struct ScratchHome
+{
+};
+#else
+class ScratchHome
+{
+public:
+    ScratchHome()
     {
-        juce::ScopedJuceInitialiser_GUI juce;
-        result = RUN_ALL_TESTS();
+        folder.createDirectory();
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
     }
 
-    home.deleteRecursively();
-    return result;
+    ~ScratchHome() { folder.deleteRecursively(); }
+
+    ScratchHome (const ScratchHome&) = delete;
+    ScratchHome& operator= (const ScratchHome&) = delete;
+
+private:
+    const juce::File folder = juce::File::createTempFile ("vantiro-hosting-home");
+};
+#endif
+} // namespace
+
+int main (int argc, char** argv)
+{
+    [[maybe_unused]] const ScratchHome home {};
+
+    testing::InitGoogleTest (&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+    return RUN_ALL_TESTS();
 }

@@ -17,6 +17,23 @@ const char* const defaultTexts[] = { "On", "Type 1", "5.00", "5.00", "5.00", "5.
 
 using Settings = std::map<juce::String, float>;
 
+/** A file of the build as this system names it: on Windows, on the drive the tests run from. */
+juce::String builtFile (const char* path) { return juce::File (path).getFullPathName(); }
+
+/** The built VST3 as JUCE's hosting takes it: the bundle, or on Windows the module in the bundle
+    that a Windows host loads (the toolkit's Windows hosting takes that file alone). */
+juce::String vst3Plugin()
+{
+    const juce::File bundle (VANTIRO_VST3_BUNDLE);
+#if JUCE_WINDOWS
+    return bundle.getChildFile ("Contents/x86_64-win").getChildFile (bundle.getFileName()).getFullPathName();
+#else
+    return bundle.getFullPathName();
+#endif
+}
+
+juce::String vst2Library() { return builtFile (VANTIRO_VST2_LIBRARY); }
+
 //==============================================================================
 /** A fixed tempo, as a host's transport would give it. */
 struct TransportPlayHead final : juce::AudioPlayHead
@@ -71,7 +88,7 @@ juce::AudioBuffer<float> referenceRender (const juce::AudioBuffer<float>& input,
     folder.createDirectory();
     writeFloatWav (folder.getChildFile ("in.wav"), input, sampleRate);
 
-    juce::StringArray command { VANTIRO_RENDER_TOOL, "--quiet", "--float", "--block", juce::String (blockSize) };
+    juce::StringArray command { builtFile (VANTIRO_RENDER_TOOL), "--quiet", "--float", "--block", juce::String (blockSize) };
     if (automation.isNotEmpty())
     {
         folder.getChildFile ("automation.csv").replaceWithText (automation);
@@ -108,10 +125,11 @@ struct HostedFormat
 
 std::vector<HostedFormat> juceHostedFormats()
 {
-    return {
-        { "VST3", [] { return std::make_unique<juce::VST3PluginFormat>(); }, VANTIRO_VST3_BUNDLE },
-        { "LV2", [] { return std::make_unique<juce::LV2PluginFormat>(); }, "urn:dravon:VantiroQM5217" },
-    };
+    std::vector<HostedFormat> formats { { "VST3", [] { return std::make_unique<juce::VST3PluginFormat>(); }, vst3Plugin() } };
+#if JUCE_PLUGINHOST_LV2
+    formats.push_back ({ "LV2", [] { return std::make_unique<juce::LV2PluginFormat>(); }, "urn:dravon:VantiroQM5217" });
+#endif
+    return formats;
 }
 
 class JuceHosted : public testing::TestWithParam<HostedFormat>
@@ -121,8 +139,10 @@ protected:
     {
         format = GetParam().makeFormat();
 
+#if JUCE_PLUGINHOST_LV2
         if (juce::String (GetParam().name) == "LV2")
             format->searchPathsForPlugins (juce::FileSearchPath (VANTIRO_LV2_FOLDER), false, false);
+#endif
 
         juce::OwnedArray<juce::PluginDescription> found;
         format->findAllTypesForFile (found, GetParam().identifier);
@@ -307,6 +327,12 @@ TEST_P (JuceHosted, StateTravelsToAFreshInstance)
         EXPECT_NEAR (parameter (*second, id)->getValue(), parameter (*first, id)->getValue(), 0.000006f) << id;
     EXPECT_NEAR (parameter (*second, "depth")->getValue(), 0.8f, 0.000006f);
 
+    // Nothing is lost or added on the way: the fresh instance gives the state back byte for byte,
+    // so a project saved again unchanged stays the same file.
+    juce::MemoryBlock again;
+    second->getStateInformation (again);
+    EXPECT_TRUE (again == state) << again.getSize() << " bytes back for " << state.getSize();
+
     auto a = testSignal (48000.0), b = testSignal (48000.0);
     render (*first, a, 48000.0, 512);
     render (*second, b, 48000.0, 512);
@@ -341,7 +367,7 @@ TEST (Vst3Hosted, BusLayoutsAndTheVst2CompatibleState)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, VANTIRO_VST3_BUNDLE);
+    format.findAllTypesForFile (found, vst3Plugin());
     ASSERT_EQ (found.size(), 1);
 
     juce::String error;
@@ -383,7 +409,7 @@ TEST (Vst3Hosted, BusLayoutsAndTheVst2CompatibleState)
 
 TEST (Vst3Hosted, LoadsAStateSavedByTheVst2Build)
 {
-    Vst2Host vst2 (VANTIRO_VST2_LIBRARY);
+    Vst2Host vst2 (vst2Library());
     ASSERT_TRUE (vst2.isLoaded());
     vst2.dispatch (effSetProgram, 0, 5);
     vst2.getEffect().setParameter (&vst2.getEffect(), 5, 0.85f);
@@ -414,7 +440,7 @@ TEST (Vst3Hosted, LoadsAStateSavedByTheVst2Build)
 
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, VANTIRO_VST3_BUNDLE);
+    format.findAllTypesForFile (found, vst3Plugin());
     ASSERT_EQ (found.size(), 1);
     juce::String error;
     auto instance = format.createInstanceFromDescription (*found[0], 48000.0, 512, error);
@@ -428,7 +454,7 @@ TEST (Vst3Hosted, LoadsAStateSavedByTheVst2Build)
 //==============================================================================
 TEST (Vst2Hosted, IdentityLayoutsAudioAndChunks)
 {
-    Vst2Host host (VANTIRO_VST2_LIBRARY);
+    Vst2Host host (vst2Library());
     ASSERT_TRUE (host.isLoaded());
     auto& effect = host.getEffect();
 
@@ -486,9 +512,11 @@ TEST (Vst2Hosted, IdentityLayoutsAudioAndChunks)
     effect.setParameter (&effect, 6, 0.3f);
     const auto chunk = host.getChunk (true);
 
-    Vst2Host other (VANTIRO_VST2_LIBRARY);
+    Vst2Host other (vst2Library());
     ASSERT_TRUE (other.isLoaded());
     other.setChunk (chunk, true);
     EXPECT_EQ (other.dispatch (effGetProgram), 2);
     EXPECT_NEAR (other.getEffect().getParameter (&other.getEffect(), 6), 0.3f, 0.000006f);
+    const auto chunkAgain = other.getChunk (true);
+    EXPECT_TRUE (chunkAgain == chunk) << chunkAgain.getSize() << " bytes back for " << chunk.getSize();
 }

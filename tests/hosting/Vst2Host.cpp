@@ -2,8 +2,6 @@
 
 #include <pluginterfaces/fst/aeffectx.h>
 
-#include <dlfcn.h>
-
 double Vst2Host::tempo = 120.0;
 
 namespace
@@ -30,11 +28,11 @@ using PluginMain = AEffect* (*) (audioMasterCallback);
 
 Vst2Host::Vst2Host (const juce::String& libraryPath)
 {
-    library = ::dlopen (libraryPath.toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
+    // The full path, so that Windows loads this DLL and never one it finds by name elsewhere.
+    if (! library.open (juce::File (libraryPath).getFullPathName()))
         return;
 
-    if (auto main = reinterpret_cast<PluginMain> (::dlsym (library, "VSTPluginMain")))
+    if (auto main = reinterpret_cast<PluginMain> (library.getFunction ("VSTPluginMain")))
         effect = main (hostCallback);
 
     if (effect != nullptr)
@@ -48,9 +46,6 @@ Vst2Host::~Vst2Host()
         dispatch (effMainsChanged, 0, 0);
         dispatch (effClose);
     }
-
-    if (library != nullptr)
-        ::dlclose (library);
 }
 
 std::intptr_t Vst2Host::dispatch (int opcode, int index, std::intptr_t value, void* pointer, float option)

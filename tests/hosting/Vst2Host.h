@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
 
 #include <cstdint>
 
@@ -8,8 +9,9 @@
 
 struct AEffect;
 
-/** A small VST2 host of our own on Debian's fst headers: it loads the library, calls
-    VSTPluginMain, and drives the plug-in through its dispatcher the way a host does. */
+/** A small VST2 host of our own on Debian's fst headers: it loads the library (the Linux module or
+    the Windows DLL), calls VSTPluginMain, and drives the plug-in through its dispatcher the way a
+    host does. */
 class Vst2Host
 {
 public:
@@ -38,6 +40,6 @@ public:
     static double tempo;
 
 private:
-    void* library = nullptr;
+    juce::DynamicLibrary library;
     AEffect* effect = nullptr;
 };

@@ -1,9 +1,10 @@
 // The in-editor alert, overwrite and new-folder panels, clicked and typed into as a user would.
 #include "PanelTestSupport.h"
 
-#include "engine/ParameterTable.h"
-#include "engine/PresetLibrary.h"
-#include "gui/EditorLayout.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/storage/PresetLibrary.h"
+#include "engine/storage/PresetNavigator.h"
+#include "gui/kit/EditorLayout.h"
 #include "presets/DravonAlertComponent.h"
 #include "presets/DravonMessageLabel.h"
 #include "presets/DravonNewFolderComponent.h"
@@ -295,6 +296,30 @@ TEST_F (OverwritePanel, OkWritesOverTheFileAndTheProcessorRemembersIt)
     EXPECT_FALSE (panel.isVisible());
     EXPECT_FALSE (alert.isVisible());
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
+}
+
+// The panel answers the save sequence's question: OK saves, and the menu shows the preset.
+TEST_F (OverwritePanel, AsTheSaveSequencesQuestionOkSavesAndAPanelThatIsGoneAsksNothing)
+{
+    const auto file = existing ("Deep.dqmp");
+    auto& navigator = processor.getPresetNavigator();
+    menu.attachTo (navigator);
+
+    EXPECT_EQ (navigator.save (root.getChildFile ("Deep"), "Deep", panel.asQuestion()), PresetNavigator::SaveStep::asked);
+    EXPECT_TRUE (panel.isVisible());
+    EXPECT_EQ (panel.getMessage(), "Are you sure you want to overwrite this preset?\n\n\"Deep.dqmp\"");
+    EXPECT_EQ (contentOf (file), "old preset");
+    ASSERT_TRUE (click (panel.getOkButton()));
+    EXPECT_TRUE (contentOf (file).contains ("dravonPatch"));
+    EXPECT_EQ (processor.getPresetPath(), "Deep.dqmp");
+    EXPECT_EQ (menu.getText(), "Deep");
+
+    auto gone = std::make_unique<DravonOverwriteComponent> ("gone");
+    const auto question = gone->asQuestion();
+    gone.reset();
+    auto proceeded = false;
+    question ("Overwrite?", [&] { proceeded = true; });
+    EXPECT_FALSE (proceeded);
 }
 
 TEST_F (OverwritePanel, CancelLeavesTheFileAlone)

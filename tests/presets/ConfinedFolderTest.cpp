@@ -1,6 +1,6 @@
 // Paths below a confined folder, through the kernel's own confinement and through the
 // component walk that stands in for it on kernels without it: both must agree on every layout.
-#include "engine/ConfinedFolder.h"
+#include "engine/storage/ConfinedFolder.h"
 
 #include <gtest/gtest.h>
 

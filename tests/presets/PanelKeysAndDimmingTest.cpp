@@ -2,9 +2,9 @@
 // leaves visible of the editor behind it is dimmed.
 #include "PanelTestSupport.h"
 
-#include "gui/EditorLayout.h"
-#include "gui/EmbeddedImages.h"
-#include "gui/Palette.h"
+#include "gui/kit/EditorLayout.h"
+#include "gui/kit/EmbeddedImages.h"
+#include "gui/kit/Palette.h"
 #include "presets/DravonAlertComponent.h"
 #include "presets/DravonNewFolderComponent.h"
 #include "presets/DravonPresetBrowser.h"
@@ -47,7 +47,7 @@ protected:
         ScratchHome::SetUp();
         host.addChildComponent (alert);
         alert.setBounds (EditorLayout::editor.toRectangle());
-        browser = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", root, "*.dqmp", &processor.getPresetManager());
+        browser = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", root, "*.dqmp", &processor.getPresetNavigator());
         host.addChildComponent (*browser);
         browser->setBounds (EditorLayout::editor.toRectangle());
     }

@@ -7,7 +7,7 @@
 
 #include "common/MouseEvents.h"
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "engine/PresetLocations.h"
+#include "engine/storage/PresetLocations.h"
 #include "presets/DravonFolderFirstList.h"
 
 #include <gtest/gtest.h>

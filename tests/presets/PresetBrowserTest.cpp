@@ -2,10 +2,10 @@
 // overwrite question, make folders, wander out of the preset folder and find SAVE disabled.
 #include "PanelTestSupport.h"
 
-#include "engine/ParameterTable.h"
-#include "engine/PresetLibrary.h"
-#include "gui/EditorLayout.h"
-#include "gui/EmbeddedImages.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/storage/PresetLibrary.h"
+#include "gui/kit/EditorLayout.h"
+#include "gui/kit/EmbeddedImages.h"
 #include "presets/DravonAlertComponent.h"
 #include "presets/DravonPresetBrowser.h"
 #include "presets/DravonPresetMenu.h"
@@ -27,11 +27,12 @@ protected:
         editor.setSize (EditorLayout::width, EditorLayout::height);
         editor.setVisible (true);
 
+        menu.attachTo (processor.getPresetNavigator());
         menu.setRootFolder (root.getFullPathName());
         menu.setWildcard (vantiro::presets::wildcard);
         menu.setCurrentFile (processor.getPresetPath());
 
-        browser = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", root, vantiro::presets::wildcard, &processor.getPresetManager());
+        browser = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", root, vantiro::presets::wildcard, &processor.getPresetNavigator());
         browser->setRestoreParentModal (false);
         editor.addChildComponent (*browser);
         browser->setBounds (EditorLayout::editor.toRectangle());
@@ -108,6 +109,7 @@ TEST_F (SaveBrowser, SavesANewPresetMakesItCurrentAndCloses)
     ASSERT_TRUE (file.existsAsFile());
     EXPECT_TRUE (contentOf (file).contains ("dravonPatch"));
     EXPECT_EQ (processor.getPresetPath(), "Deep.dqmp");
+    EXPECT_EQ (menu.getText(), "Deep") << "the menu shows the saved preset at once";
     EXPECT_NE (processor.getProgramBank().takeChanges() & ProgramBank::presetChanged, 0u) << "the editor hears of the new name";
     EXPECT_FALSE (processor.getPresetManager().isModified());
     EXPECT_FALSE (browser->isVisible());
@@ -149,6 +151,7 @@ TEST_F (SaveBrowser, OverwriteIsAskedAndCancelKeepsTheBrowserOpen)
     EXPECT_TRUE (browser->isCurrentlyModal());
     EXPECT_EQ (contentOf (file), "old preset");
     EXPECT_EQ (processor.getPresetPath(), "Init.dqmp");
+    EXPECT_EQ (menu.getText(), "Init*");
 }
 
 TEST_F (SaveBrowser, OverwriteConfirmedWritesAndClosesBoth)
@@ -165,6 +168,7 @@ TEST_F (SaveBrowser, OverwriteConfirmedWritesAndClosesBoth)
     ASSERT_TRUE (click (question.getOkButton()));
     EXPECT_TRUE (contentOf (file).contains ("dravonPatch"));
     EXPECT_EQ (processor.getPresetPath(), "Slow\\Deep.dqmp");
+    EXPECT_EQ (menu.getText(), "Deep");
     EXPECT_FALSE (question.isVisible());
     EXPECT_FALSE (browser->isVisible());
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
@@ -394,7 +398,7 @@ TEST_F (SaveBrowser, ABrowserMadeBeforeThePresetFolderExistedStillOpensInIt)
     // A fresh install: the editor builds the browser, the first save creates the folder.
     browser.reset();
     ASSERT_TRUE (root.deleteRecursively());
-    browser = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", root, vantiro::presets::wildcard, &processor.getPresetManager());
+    browser = std::make_unique<DravonPresetBrowser> ("savePresetBrowser_", root, vantiro::presets::wildcard, &processor.getPresetNavigator());
     editor.addChildComponent (*browser);
     vantiro::presets::ensurePresetFolder();
 
@@ -553,7 +557,7 @@ TEST_F (SaveBrowser, AFailedSaveIsReportedAndTheBrowserStaysOpen)
         EXPECT_EQ (alert.getIconKind(), DravonAlertComponent::errorIcon);
         EXPECT_TRUE (browser->isVisible()) << "no success is shown";
         EXPECT_EQ (processor.getPresetPath(), "Init.dqmp");
-        EXPECT_FALSE (menu.getText().startsWith ("Fresh"));
+        EXPECT_EQ (menu.getText(), "Init*") << "the menu names no preset that was not written";
 
         ASSERT_TRUE (click (alert.getOkButton()));
         EXPECT_TRUE (browser->isCurrentlyModal()) << "back to the browser to choose again";

@@ -1,10 +1,11 @@
-#include "engine/PresetLibrary.h"
+#include "engine/storage/PresetLibrary.h"
 #include "PanelTestSupport.h"
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "engine/FileReplacer.h"
-#include "engine/ParameterTable.h"
-#include "engine/PatchDocument.h"
-#include "engine/PresetLocations.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/model/PatchDocument.h"
+#include "engine/storage/FileReplacer.h"
+#include "engine/storage/LibraryScanner.h"
+#include "engine/storage/PresetLocations.h"
 #include "presets/DravonPresetMenu.h"
 
 #include <gtest/gtest.h>

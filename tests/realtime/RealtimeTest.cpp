@@ -1,5 +1,5 @@
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "engine/ParameterTable.h"
+#include "engine/model/ParameterTable.h"
 #include "realtime/MallocCounter.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // The command-line renderer, end to end through the built program.
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "engine/ParameterTable.h"
-#include "engine/PatchDocument.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/model/PatchDocument.h"
+#include "engine/storage/DocumentFile.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>

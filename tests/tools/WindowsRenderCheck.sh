@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows render tool under Wine against the Linux one: the same input and settings give the
 # same audio within 1e-6, and a full-state document written by either system loads in the other
-# and is written back byte for byte, so a project moves between the systems unchanged.
+# and is written back byte for byte, so a project moves between the systems unchanged. The
+# Windows side's output rules: an output is replaced whole or not at all, nothing staged is left
+# behind, and NUL is written in place.
 # Usage: WindowsRenderCheck.sh LINUX_TOOL WINDOWS_TOOL.exe
 set -uo pipefail
 linux_tool="$(realpath "$1")"
@@ -72,5 +74,31 @@ check "a Windows state loads on Linux and is written back the same" \
     cmp -s "$work/from-windows.xml" "$work/back-from-linux.xml"
 check "both systems write the same state" \
     cmp -s "$work/from-linux.xml" "$work/from-windows.xml"
+
+# The output rules on Windows, in a folder of their own: after each run it holds only what it
+# should (a staged file left behind would show up here).
+outputs="$work/outputs"
+mkdir -p "$outputs"
+cp "$work/input.wav" "$outputs/input.wav"
+listing() { (cd "$outputs" && ls -A | tr '\n' ' '); }
+printf 'an earlier take' >"$outputs/take.wav"
+
+(cd "$outputs" && windows --set depth=0.5 input.wav take.wav) >/dev/null 2>&1
+check "an existing output is replaced by the render" \
+    test "$(head -c 4 "$outputs/take.wav")" = RIFF
+check "a finished render leaves nothing staged beside its output (left: $(listing))" \
+    test "$(listing)" = "input.wav take.wav "
+
+cp "$outputs/take.wav" "$work/take-before.wav"
+(cd "$outputs" && windows --set depth=1.5 input.wav take.wav) >/dev/null 2>&1
+check "a refused render leaves the existing output as it was" cmp -s "$outputs/take.wav" "$work/take-before.wav"
+(cd "$outputs" && windows input.wav missing-folder/take.wav) >/dev/null 2>&1
+check "a render into a folder that is not there fails and stages nothing (left: $(listing))" \
+    test "$(listing)" = "input.wav take.wav "
+
+status=0
+(cd "$outputs" && windows input.wav NUL) >/dev/null 2>&1 || status=$?
+check "NUL is written in place, like the device it is (status $status)" test "$status" -eq 0
+check "writing to NUL makes no file (left: $(listing))" test "$(listing)" = "input.wav take.wav "
 
 report_checks

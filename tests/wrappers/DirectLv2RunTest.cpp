@@ -15,6 +15,10 @@ constexpr std::uint32_t sequenceUrid = 7;
 constexpr std::uint32_t chunkUrid = 1;
 constexpr int blockSize = 64;
 
+// Not the toolkit's order: the run follows the numbers it is given (the entry point gives it
+// the toolkit's own).
+constexpr DirectLv2Run::PortNumbers ports { { 8, 6 }, { 1, 3 }, 0, 2, 7, 5, 4 };
+
 /** A processor and a direct run with every port connected, as a host connects them. */
 struct Rig
 {
@@ -28,15 +32,15 @@ struct Rig
                 inputs[channel].push_back (0.5f * std::sin (0.05f * (float) (i + 7 * (int) channel)));
 
             outputs[channel].assign (blockSize, 0.0f);
-            run.connect (channel, inputs[channel].data());
-            run.connect (2 + channel, outputs[channel].data());
+            run.connect (ports.audioInputs[channel], inputs[channel].data());
+            run.connect (ports.audioOutputs[channel], outputs[channel].data());
         }
 
-        run.connect (4, &inputEvents);
-        run.connect (5, &outputEvents);
-        run.connect (6, &latency);
-        run.connect (7, &freeWheeling);
-        run.connect (8, &enabled);
+        run.connect (ports.eventInput, &inputEvents);
+        run.connect (ports.eventOutput, &outputEvents);
+        run.connect (ports.latency, &latency);
+        run.connect (ports.freeWheeling, &freeWheeling);
+        run.connect (ports.enabled, &enabled);
         resetEvents();
     }
 
@@ -56,7 +60,7 @@ struct Rig
     }
 
     VantiroQM5217AudioProcessor processor;
-    DirectLv2Run run { processor, sequenceUrid };
+    DirectLv2Run run { processor, ports, sequenceUrid };
     std::array<std::vector<float>, 2> inputs, outputs;
     LV2_Atom_Sequence inputEvents {};
     union
@@ -83,9 +87,9 @@ TEST (DirectLv2Run, LeavesToTheToolkitEveryBlockThatNeedsMoreThanItsAudio)
         { "a parameter the plug-in changed", [] (Rig& r) { r.processor.setParameterNotifyingHost (5, 0.9f); }, true },
         { "a change the host must show", [] (Rig& r) { r.processor.updateHostDisplay(); }, true },
         { "a gesture", [] (Rig& r) { r.processor.getParameters()[5]->beginChangeGesture(); }, true },
-        { "an output over the other channel's input", [] (Rig& r) { r.run.connect (3, r.inputs[0].data()); }, false },
-        { "no event output", [] (Rig& r) { r.run.connect (5, nullptr); }, false },
-        { "an unconnected input", [] (Rig& r) { r.run.connect (1, nullptr); }, false },
+        { "an output over the other channel's input", [] (Rig& r) { r.run.connect (ports.audioOutputs[1], r.inputs[0].data()); }, false },
+        { "no event output", [] (Rig& r) { r.run.connect (ports.eventOutput, nullptr); }, false },
+        { "an unconnected input", [] (Rig& r) { r.run.connect (ports.audioInputs[1], nullptr); }, false },
     } };
 
     for (const auto& refusal : refusals)
@@ -137,7 +141,7 @@ TEST (DirectLv2Run, ProcessesInPlaceWhenTheHostSharesABuffer)
     ASSERT_FALSE (separate.runBlock());
 
     for (std::uint32_t channel = 0; channel < 2; ++channel)
-        rig.run.connect (2 + channel, rig.inputs[channel].data());
+        rig.run.connect (ports.audioOutputs[channel], rig.inputs[channel].data());
 
     ASSERT_TRUE (rig.runBlock());
     ASSERT_TRUE (separate.runBlock());

@@ -1,6 +1,6 @@
 #include "Canvas.h"
 
-#include "gui/Palette.h"
+#include "gui/kit/Palette.h"
 
 #include <cmath>
 #include <cstring>

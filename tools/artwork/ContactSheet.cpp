@@ -1,9 +1,9 @@
 #include "ContactSheet.h"
 
 #include "Canvas.h"
-#include "gui/EditorLayout.h"
-#include "gui/FilmStrip.h"
-#include "gui/Palette.h"
+#include "gui/kit/EditorLayout.h"
+#include "gui/kit/FilmStrip.h"
+#include "gui/kit/Palette.h"
 
 namespace ContactSheet
 {

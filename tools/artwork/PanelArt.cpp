@@ -1,8 +1,8 @@
 #include "PanelArt.h"
 
 #include "Canvas.h"
-#include "gui/EditorLayout.h"
-#include "gui/Palette.h"
+#include "gui/kit/EditorLayout.h"
+#include "gui/kit/Palette.h"
 
 namespace PanelArt
 {

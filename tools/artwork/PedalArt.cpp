@@ -1,8 +1,8 @@
 #include "PedalArt.h"
 
 #include "Canvas.h"
-#include "gui/EditorLayout.h"
-#include "gui/Palette.h"
+#include "gui/kit/EditorLayout.h"
+#include "gui/kit/Palette.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "ContactSheet.h"
 #include "PanelArt.h"
 #include "PedalArt.h"
-#include "gui/EditorLayout.h"
+#include "gui/kit/EditorLayout.h"
 
 #include <iostream>
 

@@ -1,8 +1,8 @@
 #include "FactoryPresetSource.h"
 
-#include "engine/CappedFileReader.h"
-#include "engine/PatchDocument.h"
-#include "engine/UntrustedXmlReader.h"
+#include "engine/model/PatchDocument.h"
+#include "engine/model/UntrustedXmlReader.h"
+#include "engine/storage/CappedFileReader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/EditorLayout.h"
+#include "gui/kit/EditorLayout.h"
 
 #include <juce_graphics/juce_graphics.h>
 

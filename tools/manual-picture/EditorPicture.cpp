@@ -1,9 +1,9 @@
 #include "EditorPicture.h"
 
 #include "core/VantiroQM5217AudioProcessor.h"
-#include "engine/CappedFileReader.h"
-#include "engine/PatchDocument.h"
-#include "engine/PresetLocations.h"
+#include "engine/model/PatchDocument.h"
+#include "engine/storage/CappedFileReader.h"
+#include "engine/storage/PresetLocations.h"
 #include "gui/VantiroQM5217AudioProcessorEditor.h"
 
 namespace

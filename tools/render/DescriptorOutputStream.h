@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/platform/NativeFile.h"
+#include "engine/storage/platform/NativeFile.h"
 
 #include <juce_core/juce_core.h>
 

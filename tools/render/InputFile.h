@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FileIdentity.h"
-#include "engine/platform/NativeFile.h"
+#include "engine/storage/platform/NativeFile.h"
 
 #include <juce_core/juce_core.h>
 

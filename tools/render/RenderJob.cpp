@@ -8,9 +8,9 @@
 #include "core/OfflineRenderer.h"
 #include "core/VantiroQM5217AudioProcessor.h"
 #include "dsp/TempoDivisions.h"
-#include "engine/ParameterTable.h"
-#include "engine/ParameterText.h"
-#include "engine/PatchDocument.h"
+#include "engine/model/ParameterTable.h"
+#include "engine/model/ParameterText.h"
+#include "engine/model/PatchDocument.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,7 +1,7 @@
 #include "RenderOptions.h"
 
 #include "NumberText.h"
-#include "engine/ParameterTable.h"
+#include "engine/model/ParameterTable.h"
 
 namespace params = vantiro::parameters;
 namespace numbers = vantiro::numbers;

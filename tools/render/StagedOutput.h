@@ -2,7 +2,7 @@
 
 #include "DescriptorOutputStream.h"
 #include "FileIdentity.h"
-#include "engine/platform/NativeFile.h"
+#include "engine/storage/platform/NativeFile.h"
 
 #include <juce_core/juce_core.h>
 

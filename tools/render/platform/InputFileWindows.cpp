@@ -1,7 +1,7 @@
 #include "InputFile.h"
 
 #include "DescriptorInputStream.h"
-#include "engine/CappedFileReader.h"
+#include "engine/storage/CappedFileReader.h"
 
 #include <windows.h>
 
