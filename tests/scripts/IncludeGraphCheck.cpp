@@ -21,22 +21,12 @@ namespace
 // Lower ranks are below: the audio code at the bottom, the plug-in formats on top. Folders of
 // the same rank are side by side and may not include each other.
 const std::map<std::string, int> folderRanks {
-    { "dsp", 0 },
-    { "engine/model", 1 },
-    { "engine/audio", 2 },
-    { "engine/storage", 2 },
-    { "core", 3 },
-    { "gui/kit", 4 },
-    { "presets", 5 },
-    { "gui", 6 },
-    { "wrappers", 7 },
+    { "dsp", 0 },     { "engine/model", 1 }, { "engine/audio", 2 }, { "engine/storage", 2 }, { "core", 3 },
+    { "gui/kit", 4 }, { "presets", 5 },      { "gui", 6 },          { "wrappers", 7 },
 };
 
 // A platform folder holds one system's side of its parent folder's seam: it belongs to the parent.
-std::string folderOf (const fs::path& folder)
-{
-    return folder.filename() == "platform" ? folder.parent_path().generic_string() : folder.generic_string();
-}
+std::string folderOf (const fs::path& folder) { return folder.filename() == "platform" ? folder.parent_path().generic_string() : folder.generic_string(); }
 
 std::string folderOfFile (const fs::path& relativeFile) { return folderOf (relativeFile.parent_path()); }
 
@@ -97,8 +87,8 @@ void checkRanks (const fs::path& relativeFile, const fs::path& relativeIncluded,
         return; // reported once per folder as having no rank
 
     if (toRank->second >= fromRank->second)
-        graph.problems.push_back ("src/" + relativeFile.generic_string() + " includes " + relativeIncluded.generic_string() + ": " + to
-                                  + " is not below " + from);
+        graph.problems.push_back ("src/" + relativeFile.generic_string() + " includes " + relativeIncluded.generic_string() + ": " + to + " is not below " +
+                                  from);
 }
 
 Graph readGraph (const fs::path& sourceRoot)
