@@ -83,13 +83,13 @@ void DravonAlertComponent::showPanel (int buttonLayout, int iconKindToShow)
 
     if (buttonLayout == okAndCancel)
     {
-        okButton_->setBounds (16, 307, 132, 51);
-        cancelButton_->setBounds (179, 307, 132, 51);
+        okButton_->setBounds (EditorLayout::panelLeftKey.toRectangle());
+        cancelButton_->setBounds (EditorLayout::panelRightKey.toRectangle());
         cancelButton_->setVisible (true);
     }
     else
     {
-        okButton_->setBounds (97, 307, 132, 51);
+        okButton_->setBounds (EditorLayout::panelSingleKey.toRectangle());
         cancelButton_->setVisible (false);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/kit/Dravon2StateKickButton.h"
+#include "gui/kit/EditorLayout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -62,7 +63,7 @@ public:
 
     /** Where the message goes: below the icons (drawn 12 pixels down, so ending at y 167),
         above the keys (from y 307). */
-    static juce::Rectangle<int> messageArea() noexcept { return { 24, 172, 277, 130 }; }
+    static juce::Rectangle<int> messageArea() noexcept { return EditorLayout::alertMessage.toRectangle(); }
     int getIconKind() const noexcept { return iconKind; }
     bool getRestoreParentModal() const noexcept { return restoreParentModal; }
     /** The key Return presses: the key with the focus, else CANCEL in a question and OK in a

@@ -100,19 +100,19 @@ void DravonFileBrowser::buildBrowser (int flags)
 
     okButton_ = std::make_unique<Dravon2StateKickButton> ("OK");
     addAndMakeVisible (*okButton_);
-    okButton_->setBounds (179, 336, 132, 51);
+    okButton_->setBounds (EditorLayout::browserOkKey.toRectangle());
     okButton_->addListener (this);
 
     cancelButton_ = std::make_unique<Dravon2StateKickButton> ("CANCEL");
     addAndMakeVisible (*cancelButton_);
-    cancelButton_->setBounds (179, 386, 132, 51);
+    cancelButton_->setBounds (EditorLayout::browserCancelKey.toRectangle());
     cancelButton_->addListener (this);
 
     if (browserMode == saveFile)
     {
         newFolderButton_ = std::make_unique<Dravon2StateKickButton> ("New Folder");
         addAndMakeVisible (*newFolderButton_);
-        newFolderButton_->setBounds (16, 336, 132, 51);
+        newFolderButton_->setBounds (EditorLayout::browserNewFolderKey.toRectangle());
         newFolderButton_->addListener (this);
 
         newFolderComponent_ =

@@ -25,17 +25,17 @@ DravonNewFolderComponent::DravonNewFolderComponent (const juce::String& componen
     textEditor_->setMultiLine (false);
     textEditor_->setPasswordCharacter (0);
     addAndMakeVisible (*textEditor_);
-    textEditor_->setBounds (23, 229, 280, 24);
+    textEditor_->setBounds (EditorLayout::newFolderNameBox.toRectangle());
     textEditor_->addListener (this);
 
     okButton_ = std::make_unique<Dravon2StateKickButton> ("OK");
     addAndMakeVisible (*okButton_);
-    okButton_->setBounds (16, 307, 132, 51);
+    okButton_->setBounds (EditorLayout::panelLeftKey.toRectangle());
     okButton_->addListener (this);
 
     cancelButton_ = std::make_unique<Dravon2StateKickButton> ("CANCEL");
     addAndMakeVisible (*cancelButton_);
-    cancelButton_->setBounds (179, 307, 132, 51);
+    cancelButton_->setBounds (EditorLayout::panelRightKey.toRectangle());
     cancelButton_->addListener (this);
 
     alertComponent_ = std::make_unique<DravonAlertComponent> ("alertComponent_");

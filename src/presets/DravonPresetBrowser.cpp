@@ -5,6 +5,7 @@
 #include "engine/storage/PresetLibrary.h"
 #include "engine/storage/PresetManager.h"
 #include "engine/storage/PresetNavigator.h"
+#include "gui/kit/EditorLayout.h"
 #include "gui/kit/Palette.h"
 
 namespace panels = vantiro::panels;
@@ -27,7 +28,7 @@ DravonPresetBrowser::DravonPresetBrowser (const juce::String& componentName, con
     outsideNote_->setMinimumHorizontalScale (1.0f);
     outsideNote_->setInterceptsMouseClicks (false, false);
     addChildComponent (*outsideNote_);
-    outsideNote_->setBounds (18, 388, 150, 48);
+    outsideNote_->setBounds (EditorLayout::browserOutsideNote.toRectangle());
 
     if (auto* box = getPathBox())
     {

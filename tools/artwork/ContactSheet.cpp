@@ -132,9 +132,9 @@ juce::Image panels (const Lookup& image)
     // Save browser.
     g.drawImageAt (image ("panel_browser_background_325x454.png"), 0, 0);
     g.drawImageAt (image ("panel_caption_save_as_325x454.png"), 0, 0);
-    drawFrame (g, image ("button_new_folder_132x51_2frames.png"), 2, 0, { 16, 336, 132, 51 });
-    drawFrame (g, image ("button_save_132x51_2frames.png"), 2, 0, { 179, 336, 132, 51 });
-    drawFrame (g, image ("button_cancel_132x51_2frames.png"), 2, 1, { 179, 386, 132, 51 });
+    drawFrame (g, image ("button_new_folder_132x51_2frames.png"), 2, 0, EditorLayout::browserNewFolderKey.toRectangle());
+    drawFrame (g, image ("button_save_132x51_2frames.png"), 2, 0, EditorLayout::browserOkKey.toRectangle());
+    drawFrame (g, image ("button_cancel_132x51_2frames.png"), 2, 1, EditorLayout::browserCancelKey.toRectangle());
 
     // Alerts over the pedal, as they appear.
     const std::pair<const char*, int> alerts[] { { "icon_warning_325x454.png", 2 }, { "icon_error_325x454.png", 1 }, { "icon_success_325x454.png", 1 } };
@@ -150,15 +150,15 @@ juce::Image panels (const Lookup& image)
         g.setFont (15.0f);
         g.drawFittedText (buttons == 2 ? "Are you sure you want to overwrite this preset?\n\n\"Slow Swell.dqmp\""
                                        : "User manual on: \"/home/user/Documents/...\" is not available.",
-                          juce::Rectangle<int> (32, 136, 260, 182), juce::Justification::centred, 6);
+                          EditorLayout::alertMessage.toRectangle(), juce::Justification::centred, 6);
         if (buttons == 2)
         {
-            drawFrame (g, image ("button_ok_132x51_2frames.png"), 2, 0, { 16, 307, 132, 51 });
-            drawFrame (g, image ("button_cancel_132x51_2frames.png"), 2, 0, { 179, 307, 132, 51 });
+            drawFrame (g, image ("button_ok_132x51_2frames.png"), 2, 0, EditorLayout::panelLeftKey.toRectangle());
+            drawFrame (g, image ("button_cancel_132x51_2frames.png"), 2, 0, EditorLayout::panelRightKey.toRectangle());
         }
         else
         {
-            drawFrame (g, image ("button_ok_132x51_2frames.png"), 2, 0, { 97, 307, 132, 51 });
+            drawFrame (g, image ("button_ok_132x51_2frames.png"), 2, 0, EditorLayout::panelSingleKey.toRectangle());
         }
         x += pitch;
     }

@@ -121,6 +121,22 @@ inline constexpr Box fileBrowserContent { fileBrowser.x + fileBrowserInset, file
     above and below it is dimmed while a panel is up. */
 inline constexpr Box alertPanel { 0, 84, width, 294 };
 
+/** The keys of the alert, overwrite and new-folder panels: OK and CANCEL side by side, or OK
+    alone in the middle; and the new-folder panel's name box above them. */
+inline constexpr Box panelLeftKey { 16, 307, 132, 51 };
+inline constexpr Box panelRightKey { 179, 307, 132, 51 };
+inline constexpr Box panelSingleKey { 97, 307, 132, 51 };
+inline constexpr Box newFolderNameBox { 23, 229, 280, 24 };
+/** An alert's message, between its icon and its keys. */
+inline constexpr Box alertMessage { 24, 172, 277, 130 };
+
+/** The save browser's keys below its file browser, and the note that says why SAVE is greyed
+    outside the preset folder, under NEW FOLDER. */
+inline constexpr Box browserNewFolderKey { 16, 336, 132, 51 };
+inline constexpr Box browserOkKey { 179, 336, 132, 51 };
+inline constexpr Box browserCancelKey { 179, 386, 132, 51 };
+inline constexpr Box browserOutsideNote { 18, 388, 150, 48 };
+
 // Alert icons: the areas each icon image may use.
 inline constexpr Box warningIcon { 141, 114, 44, 39 };
 inline constexpr Box roundIcon { 142, 115, 41, 41 };
