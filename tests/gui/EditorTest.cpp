@@ -121,6 +121,22 @@ protected:
         ASSERT_TRUE (file.replaceWithText (presetWithDepth (depth).toString()));
     }
 
+    /** A library of A, an unreadable B and C. */
+    static void writeLibraryWithAFailingMiddle()
+    {
+        writePreset ("A.dqmp", 0.1f);
+        ASSERT_TRUE (vantiro::presetFolder().getChildFile ("B.dqmp").replaceWithText ("not a preset"));
+        writePreset ("C.dqmp", 0.3f);
+    }
+
+    /** Closes the editor and opens a new one, as a host does with its window. */
+    void reopenEditor()
+    {
+        editor.reset();
+        editor = std::make_unique<VantiroQM5217AudioProcessorEditor> (processor);
+        tick();
+    }
+
     VantiroQM5217AudioProcessor processor;
     std::unique_ptr<VantiroQM5217AudioProcessorEditor> editor;
     juce::File home;
@@ -838,16 +854,10 @@ TEST_F (Editor, PreviousAndNextLoadPresetsAndWrapAround)
 // A preset that cannot be loaded is stepped over, not stepped into again and again.
 TEST_F (Editor, PreviousAndNextMovePastAPresetThatFails)
 {
-    const auto folder = vantiro::presetFolder();
-    folder.createDirectory();
-    writePreset ("A.dqmp", 0.1f);
-    folder.getChildFile ("B.dqmp").replaceWithText ("not a preset");
-    writePreset ("C.dqmp", 0.3f);
+    writeLibraryWithAFailingMiddle();
 
     // One editor at a time, as hosts open them: the menu reads the library as it opens.
-    editor.reset();
-    editor = std::make_unique<VantiroQM5217AudioProcessorEditor> (processor);
-    tick();
+    reopenEditor();
     auto& menu = control<DravonPresetMenu> ("presetMenu_");
     auto& alert = control<DravonAlertComponent> ("alert_");
     auto& next = control<juce::Button> ("presetIncButton_");
@@ -893,23 +903,14 @@ TEST_F (Editor, PreviousAndNextMovePastAPresetThatFails)
 // (or opens a second one) goes on from where the last step left off, failed file included.
 TEST_F (Editor, ThePlaceInTheLibraryOutlivesTheEditor)
 {
-    const auto folder = vantiro::presetFolder();
-    folder.createDirectory();
-    writePreset ("A.dqmp", 0.1f);
-    folder.getChildFile ("B.dqmp").replaceWithText ("not a preset");
-    writePreset ("C.dqmp", 0.3f);
-
-    editor.reset();
-    editor = std::make_unique<VantiroQM5217AudioProcessorEditor> (processor);
-    tick();
+    writeLibraryWithAFailingMiddle();
+    reopenEditor();
     click (control<juce::Button> ("presetIncButton_"));
     click (control<juce::Button> ("presetIncButton_"));
     ASSERT_EQ (processor.getPresetPath(), "A.dqmp") << "B failed";
     control<DravonAlertComponent> ("alert_").okButtonClicked();
 
-    editor.reset();
-    editor = std::make_unique<VantiroQM5217AudioProcessorEditor> (processor);
-    tick();
+    reopenEditor();
     EXPECT_EQ (control<DravonPresetMenu> ("presetMenu_").getText(), "A");
     click (control<juce::Button> ("presetIncButton_"));
     EXPECT_EQ (processor.getPresetPath(), "C.dqmp") << "the step after B, not B again";
