@@ -65,15 +65,18 @@ if $text; then
     # start is tried once more; any other outcome is the program's own.
     output="$(mktemp)"
     trap 'rm -f "$output"' EXIT
+    # The output goes on as it comes (a test that hangs still shows how far it got); the copy
+    # only tells whether anything came.
     for attempt in 1 2; do
-        status=0
-        "$wine" "$@" >"$output" || status=$?
+        set +e
+        "$wine" "$@" | tee "$output" | tr -d '\r'
+        status="${PIPESTATUS[0]}"
+        set -e
         if [ "$status" -eq 0 ] || [ -s "$output" ] || [ "$attempt" -eq 2 ]; then
             break
         fi
         echo "wine-run: $1 ended with status $status before writing anything; starting it once more" >&2
     done
-    tr -d '\r' <"$output"
     exit "$status"
 else
     exec "$wine" "$@"
