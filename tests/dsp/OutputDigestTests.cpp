@@ -2,6 +2,7 @@
 // the digests this build's output had when they were taken. The reference tests hold the
 // modules to the formulas within rounding; these catch any change of rounding at all, which a
 // rearrangement of the block loops must not bring.
+#include "common/TestNoise.h"
 #include "dsp/OndrelSineWave.h"
 #include "dsp/OndrelSquareWave.h"
 #include "dsp/OndrelTriangleWave.h"
@@ -63,8 +64,7 @@ std::vector<float> signal (int n, unsigned seed)
 
     for (int i = 0; i < n; ++i)
     {
-        state = state * 1664525u + 1013904223u;
-        const float noise = (float) (state >> 8) / 16777216.0f - 0.5f;
+        const float noise = test_noise::next (state);
         x[(size_t) i] = 0.7f * std::sin ((float) i * 0.01f * (float) (seed % 7 + 1)) + 0.3f * noise + 0.05f;
     }
 

@@ -1,5 +1,6 @@
 #include "ReferenceTremolo.h"
 
+#include "common/TestNoise.h"
 #include "dsp/OndrelSineWave.h"
 #include "dsp/OndrelSquareWave.h"
 #include "dsp/OndrelTriangleWave.h"
@@ -23,8 +24,7 @@ std::vector<float> testSignal (int n, int seed)
 
     for (int i = 0; i < n; ++i)
     {
-        state = state * 1664525u + 1013904223u;
-        const float noise = (float) (state >> 8) / 16777216.0f - 0.5f;
+        const float noise = test_noise::next (state);
         x[(size_t) i] = 0.6f * std::sin ((float) i * 0.0625f * (float) (seed + 1)) + 0.2f * noise + 0.1f;
     }
 

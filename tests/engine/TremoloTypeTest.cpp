@@ -1,5 +1,6 @@
 // The tremolo type's one rule and the engine's readers of it: the audio path, documents and the
 // host's texts all make the same type of every value at and beside the boundaries.
+#include "common/TestNoise.h"
 #include "common/TremoloTypeCases.h"
 #include "engine/audio/ProcessingPath.h"
 #include "engine/model/ParameterTable.h"
@@ -17,19 +18,6 @@ namespace params = vantiro::parameters;
 namespace
 {
 using tremolo_type_cases::cases;
-
-std::vector<float> noise (int n, unsigned seed)
-{
-    std::vector<float> x ((size_t) n);
-
-    for (auto& v : x)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        v = (float) (seed >> 8) / 16777216.0f - 0.5f;
-    }
-
-    return x;
-}
 
 /** A bank holding a tremoloType value and the audio path reading it. */
 struct PathWithType
@@ -49,7 +37,7 @@ struct PathWithType
 
         for (unsigned block = 0; block < 188; ++block)
         {
-            auto left = noise (512, block), right = noise (512, block + 1000u);
+            auto left = test_noise::block (512, block), right = test_noise::block (512, block + 1000u);
             path.process (left.data(), right.data(), 512, std::nullopt);
             out.insert (out.end(), left.begin(), left.end());
             out.insert (out.end(), right.begin(), right.end());
